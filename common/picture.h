@@ -1,0 +1,15 @@
+// Numbers written through fixed pictures: "#" a digit position, "." the
+// decimal point, "," a thousands comma. Right-aligned, blank-filled on the
+// left, rounded to the picture's decimals ("##" shows 5 as " 5", "###.#"
+// shows 92.45 as " 92.5", "##,###" shows 1234 as " 1,234"). A number too wide
+// for its picture is shown in full behind a "%", as the old pictures did.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+std::string formatPicture(double value, std::string_view picture);
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+// What every program of the set does before its first screen, and the
+// platform (terminal, clock, files, hand-over) its screens are given.
+#pragma once
+
+#include <functional>
+
+#include "common/clock.h"
+#include "common/record_file.h"
+#include "common/run_state.h"
+#include "common/terminal.h"
+
+namespace tw {
+
+struct Platform {
+  Terminal& term;
+  const Clock& clock;
+  FileSystem& fs;
+  Launcher& launcher;
+};
+
+struct ProgramInfo {
+  const char* name;     // "kelo"
+  const char* summary;  // one line for --help
+};
+
+// --help and --version print one short text (status 0); any other argument
+// is an error (status 2). Gives the status to exit with, or nullopt to run.
+std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& info);
+
+// The common start: arguments; the hand-over mark; one program per data
+// folder; a reset that a crash interrupted is finished; the terminal; the
+// run state (trusted only inside a hand-over chain). Then the program's body
+// runs; its result is the exit status, and the terminal is given back as the
+// shell had it, however the program ends.
+int runProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<int(Platform&, RunState)>& body);
+
+}  // namespace tw

@@ -1,0 +1,302 @@
+#include "common/record_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int open(const std::string& path, int flags, mode_t mode) override {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+  ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override {
+    ssize_t n;
+    do n = ::pread(fd, buffer, count, offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+  ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    ssize_t n;
+    do n = ::pwrite(fd, buffer, count, offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+  int fdatasync(int fd) override { return ::fdatasync(fd); }
+  int fsync(int fd) override { return ::fsync(fd); }
+  int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+  int fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
+  int close(int fd) override { return ::close(fd); }
+  int stat(const std::string& path, struct stat* info) override { return ::stat(path.c_str(), info); }
+  int rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str());
+  }
+  int link(const std::string& from, const std::string& to) override { return ::link(from.c_str(), to.c_str()); }
+  int unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+  int mkdir(const std::string& path, mode_t mode) override { return ::mkdir(path.c_str(), mode); }
+  int rmdir(const std::string& path) override { return ::rmdir(path.c_str()); }
+  std::optional<std::vector<std::string>> listFolder(const std::string& path) override {
+    DIR* folder = ::opendir(path.c_str());
+    if (!folder) return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(folder)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
+  }
+};
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileSystem& realFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+std::string IoError::message() const {
+  std::string reason = detail.empty() ? std::string(std::strerror(errorNumber)) : detail;
+  return "Cannot " + action + " " + file + ": " + reason;
+}
+
+bool fileExists(FileSystem& fs, const std::string& path) {
+  struct stat info;
+  return fs.stat(path, &info) == 0;
+}
+
+std::optional<long long> fileSize(FileSystem& fs, const std::string& path) {
+  struct stat info;
+  if (fs.stat(path, &info) != 0) return std::nullopt;
+  return static_cast<long long>(info.st_size);
+}
+
+std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path, IoError* error) {
+  auto fail = [&](const char* action) -> std::optional<std::string> {
+    if (error) *error = IoError{path, action, errno, {}};
+    return std::nullopt;
+  };
+  int fd = fs.open(path, O_RDONLY, 0);
+  if (fd < 0) return fail("open");
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = fs.pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+    if (n < 0) {
+      int saved = errno;
+      fs.close(fd);
+      errno = saved;
+      return fail("read");
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  fs.close(fd);
+  return bytes;
+}
+
+IoResult writeFully(FileSystem& fs, int fd, const std::string& name, std::string_view bytes, off_t offset,
+                    Sync sync) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = fs.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) return IoError{name, "write", errno, {}};
+    if (n == 0) return IoError{name, "write", ENOSPC, {}};
+    done += static_cast<size_t>(n);
+  }
+  if (sync == Sync::Data && fs.fdatasync(fd) != 0) return IoError{name, "write", errno, {}};
+  return std::nullopt;
+}
+
+IoResult syncFolder(FileSystem& fs, const std::string& folder) {
+  int fd = fs.open(folder, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return IoError{folder, "open", errno, {}};
+  int rc = fs.fsync(fd);
+  int saved = errno;
+  fs.close(fd);
+  if (rc != 0) return IoError{folder, "sync", saved, {}};
+  return std::nullopt;
+}
+
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  std::string temporary = path + ".new";
+  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return IoError{path, "create", errno, {}};
+  IoResult result = writeFully(fs, fd, path, bytes, 0);
+  if (fs.close(fd) != 0 && !result) result = IoError{path, "write", errno, {}};
+  if (result) {
+    fs.unlink(temporary);
+    return result;
+  }
+  if (fs.rename(temporary, path) != 0) {
+    IoError error{path, "replace", errno, {}};
+    fs.unlink(temporary);
+    return error;
+  }
+  return syncFolder(fs, folderOf(path));
+}
+
+FolderLock lockDataFolder(const std::string& lockFile) {
+  // Deliberately without O_CLOEXEC and never closed: closing any descriptor
+  // of the file would drop the lock.
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY);
+  if (fd < 0) return FolderLock::Unavailable;  // a read-only folder: nothing can be written anyway
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_SETLK, &lock) == 0) return FolderLock::Taken;
+  int reason = errno;
+  ::close(fd);
+  if (reason == EACCES || reason == EAGAIN) return FolderLock::HeldElsewhere;
+  return FolderLock::Unavailable;
+}
+
+// RecordFile --------------------------------------------------------------
+
+std::optional<RecordFile> RecordFile::open(FileSystem& fs, const std::string& path, size_t recordLength, Mode mode,
+                                           IoError* error) {
+  int flags = O_RDWR;
+  if (mode == Mode::ReadOnly) flags = O_RDONLY;
+  if (mode == Mode::CreateIfMissing) flags |= O_CREAT;
+  int fd = fs.open(path, flags, 0644);
+  if (fd < 0) {
+    if (error) *error = IoError{path, "open", errno, {}};
+    return std::nullopt;
+  }
+  return RecordFile(fs, path, recordLength, fd);
+}
+
+RecordFile::RecordFile(FileSystem& fs, std::string path, size_t recordLength, int fd)
+    : fs_(&fs), path_(std::move(path)), recordLength_(recordLength), fd_(fd) {}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fs_(other.fs_), path_(std::move(other.path_)), recordLength_(other.recordLength_), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fs_ = other.fs_;
+    path_ = std::move(other.path_);
+    recordLength_ = other.recordLength_;
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { close(); }
+
+IoError RecordFile::errorFor(const std::string& action, int errorNumber) const {
+  return IoError{path_, action, errorNumber, {}};
+}
+
+long long RecordFile::sizeInBytes() const {
+  struct stat info;
+  if (fd_ < 0 || fs_->fstat(fd_, &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
+int RecordFile::recordCount() const {
+  long long size = sizeInBytes();
+  if (size <= 0 || recordLength_ == 0) return 0;
+  return static_cast<int>(size / static_cast<long long>(recordLength_));
+}
+
+bool RecordFile::holdsExactly(int records) const {
+  return sizeInBytes() == static_cast<long long>(records) * static_cast<long long>(recordLength_);
+}
+
+IoResult RecordFile::read(int n, std::string& out) const {
+  if (fd_ < 0) return errorFor("read", EBADF);
+  if (n < 1 || n > recordCount()) {
+    IoError error = errorFor("read", EINVAL);
+    error.detail = "record " + std::to_string(n) + " is outside the file";
+    return error;
+  }
+  out.assign(recordLength_, ' ');
+  off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
+  size_t done = 0;
+  while (done < recordLength_) {
+    ssize_t got = fs_->pread(fd_, out.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+    if (got < 0) return errorFor("read", errno);
+    if (got == 0) {
+      IoError error = errorFor("read", EIO);
+      error.detail = "the file ended inside record " + std::to_string(n);
+      return error;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return std::nullopt;
+}
+
+IoResult RecordFile::write(int n, std::string_view record) {
+  if (fd_ < 0) return errorFor("write", EBADF);
+  if (record.size() != recordLength_) {
+    IoError error = errorFor("write", EINVAL);
+    error.detail = "a record must be " + std::to_string(recordLength_) + " bytes";
+    return error;
+  }
+  if (n < 1 || n > recordCount()) {
+    IoError error = errorFor("write", EINVAL);
+    error.detail = "record " + std::to_string(n) + " is outside the file";
+    return error;
+  }
+  // Keep the old content so that a write that fails part-way can be undone.
+  std::string old;
+  if (IoResult failed = read(n, old)) return failed;
+  off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
+  IoResult result = writeFully(*fs_, fd_, path_, record, offset);
+  if (result) writeFully(*fs_, fd_, path_, old, offset);  // best effort: the disk may refuse this too
+  return result;
+}
+
+IoResult RecordFile::append(std::string_view record) {
+  if (fd_ < 0) return errorFor("write", EBADF);
+  if (record.size() != recordLength_) {
+    IoError error = errorFor("write", EINVAL);
+    error.detail = "a record must be " + std::to_string(recordLength_) + " bytes";
+    return error;
+  }
+  long long size = sizeInBytes();
+  if (size < 0) return errorFor("write", errno);
+  // Appending is only for building a file of whole records.
+  off_t offset = static_cast<off_t>(recordCount()) * static_cast<off_t>(recordLength_);
+  IoResult result = writeFully(*fs_, fd_, path_, record, offset, Sync::None);
+  if (result) fs_->ftruncate(fd_, offset);
+  return result;
+}
+
+IoResult RecordFile::sync() {
+  if (fd_ < 0) return errorFor("write", EBADF);
+  if (fs_->fdatasync(fd_) != 0) return errorFor("write", errno);
+  return std::nullopt;
+}
+
+IoResult RecordFile::close() {
+  if (fd_ < 0) return std::nullopt;
+  int fd = fd_;
+  fd_ = -1;
+  if (fs_->close(fd) != 0) return errorFor("close", errno);
+  return std::nullopt;
+}
+
+}  // namespace tw

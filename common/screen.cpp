@@ -1,0 +1,120 @@
+#include "common/screen.h"
+
+#include <cstdlib>
+
+#include "common/picture.h"
+
+namespace tw {
+
+int centredColumn(std::string_view text) { return (kScreenColumns - static_cast<int>(text.size())) / 2; }
+
+void drawTitleAndDate(Terminal& term, const Clock& clock) {
+  term.setColour(colour::Green, 0);
+  term.moveTo(1, titleColumn());
+  term.writeLine(kProductTitle);
+  term.setColour(colour::White, 0);
+  term.moveTo(2, 35);
+  term.writeLine(clock.date());
+}
+
+void drawFrame(Terminal& term, const Clock& clock, const Frame& frame) {
+  term.setColour(colour::White, 0);
+  term.clear();
+  drawTitleAndDate(term, clock);
+  if (!frame.title.empty()) {
+    term.setColour(colour::Cyan, 0);
+    term.moveTo(3, frame.titleColumn);
+    term.writeLine(frame.title);
+  }
+  if (!frame.help.empty()) {
+    term.setColour(colour::Red, 0);
+    term.moveTo(frame.helpRow, 1);
+    term.write(frame.help);
+  }
+}
+
+KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> park) {
+  term.setColour(colour::Black, colour::Black);
+  if (park) term.moveTo(park->row, park->column);
+  auto showTime = [&] {
+    term.setColour(colour::White, 0);
+    term.moveTo(1, 71);
+    term.writeLine(clock.time());
+    term.setColour(colour::Black, colour::Black);
+  };
+  // The clock is shown at once and then again as each second begins; in
+  // between the program sleeps in the wait.
+  showTime();
+  for (;;) {
+    std::optional<KeyCode> key = term.waitKey(clock.msToNextSecond());
+    showTime();
+    if (key) return *key;
+  }
+}
+
+KeyCode keyWait(Terminal& term) {
+  term.setColour(colour::Black, colour::Black);
+  return term.nextKey();
+}
+
+void plainWait(Terminal& term) { keyWait(term); }
+
+void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries) {
+  term.setColour(colour::Cyan, 0);
+  for (const MenuEntry& entry : entries) {
+    term.moveTo(entry.row, column);
+    std::string text = std::string(entry.keyName) + " - " + std::string(entry.label) + std::string(entry.note);
+    if (entry.row >= 24) term.write(text);
+    else term.writeLine(text);
+  }
+}
+
+void drawStudentCountLine(Terminal& term, int count) {
+  term.setColour(colour::Brown, 0);
+  term.moveTo(5, 1);
+  term.writeLine("There are currently " + formatPicture(count, "##") + " students listed on this class roster.");
+}
+
+void blankRow(Terminal& term, int row, int foreground, int background) {
+  term.setColour(foreground, background);
+  term.moveTo(row, 1);
+  term.write(std::string(79, ' '));
+}
+
+void clearForLeaving(Terminal& term) {
+  term.setColour(colour::White, 0);
+  term.clear();
+}
+
+void SelectionList::writeAll(Terminal& term) const {
+  term.setColour(colour::White, 0);
+  for (const Item& item : items) term.writeAt(item.at.row, item.at.column, item.text);
+}
+
+KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) const {
+  if (previous >= 1 && previous <= count()) {
+    const Item& item = items[static_cast<size_t>(previous - 1)];
+    term.setColour(colour::White, 0);
+    term.writeAt(item.at.row, item.at.column, blankAfterPrevious ? item.text + " " : item.text);
+  }
+  if (selected >= 1 && selected <= count()) {
+    const Item& item = items[static_cast<size_t>(selected - 1)];
+    term.setColour(colour::Black, colour::White);
+    term.writeAt(item.at.row, item.at.column, item.text);
+  }
+  return withClock ? clockWait(term, clock) : keyWait(term);
+}
+
+int moveInTwoColumnList(int selected, int count, const KeyCode& key) {
+  if (count <= 1) return selected;
+  if (isExtended(key, scan::Right)) return selected + 1 > count ? 1 : selected + 1;
+  if (isExtended(key, scan::Left)) return selected - 1 < 1 ? count : selected - 1;
+  if (isExtended(key, scan::Down)) return selected + 2 > count ? 1 : selected + 2;
+  if (isExtended(key, scan::Up)) {
+    int moved = selected - 2;
+    return moved < 1 ? count - std::abs(moved) : moved;
+  }
+  return selected;
+}
+
+}  // namespace tw

@@ -1,0 +1,503 @@
+#include "common/terminal.h"
+
+// The only file that includes curses.
+#include <curses.h>
+#include <term.h>
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tw {
+
+// Key bindings ------------------------------------------------------------
+
+void KeyBindings::bindStandard(bool withF5) {
+  byKey.fill(std::nullopt);
+  byKey[1] = "R";
+  byKey[2] = "A";
+  byKey[3] = "G";
+  byKey[4] = "E";
+  if (withF5) byKey[5] = "P";
+  byKey[7] = "F";
+  byKey[8] = "B";
+}
+
+std::deque<KeyCode> KeyBindings::translate(const RawKey& key) const {
+  using Kind = RawKey::Kind;
+  switch (key.kind) {
+    case Kind::Character: {
+      int c = key.value;
+      if (c == 8 || c == 127) return {KeyCode(1, kBackspace)};
+      if (c == 10 || c == 13) return {KeyCode(1, kEnter)};
+      // NUL would read as the start of an extended key; anything past ASCII is
+      // not ours to take.
+      if (c <= 0 || c > 126) return {};
+      return {KeyCode(1, static_cast<char>(c))};
+    }
+    case Kind::Function: {
+      int n = key.value;
+      if (n < 1 || n > 12) return {};
+      if (const auto& text = byKey[static_cast<size_t>(n)]) {
+        std::deque<KeyCode> keys;
+        for (char c : *text) keys.push_back(KeyCode(1, c));
+        return keys;
+      }
+      if (n <= 10) return {extendedKey(scan::F1 + n - 1)};
+      return {extendedKey(n == 11 ? 133 : 134)};
+    }
+    case Kind::Up: return {extendedKey(scan::Up)};
+    case Kind::Down: return {extendedKey(scan::Down)};
+    case Kind::Left: return {extendedKey(scan::Left)};
+    case Kind::Right: return {extendedKey(scan::Right)};
+    case Kind::Home: return {extendedKey(scan::Home)};
+    case Kind::End: return {extendedKey(scan::End)};
+    case Kind::PageUp: return {extendedKey(scan::PageUp)};
+    case Kind::PageDown: return {extendedKey(scan::PageDown)};
+    case Kind::Insert: return {extendedKey(scan::Insert)};
+    case Kind::Delete: return {extendedKey(scan::Delete)};
+  }
+  return {};
+}
+
+// Screen characters ---------------------------------------------------------
+
+std::u32string screenCharacters(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back(lead < 0x20 || lead == 0x7f ? U' ' : static_cast<char32_t>(lead));
+      ++i;
+      continue;
+    }
+    size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0f : lead & 0x1f;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) valid = false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    if (!valid) {
+      out.push_back(U' ');
+      ++i;
+      continue;
+    }
+    out.push_back(code);
+    i += length;
+  }
+  return out;
+}
+
+// The terminal's own logic ---------------------------------------------------
+
+void Terminal::setColour(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background & 7;
+}
+
+void Terminal::clear() {
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int c = 1; c <= kScreenColumns; ++c) putCell(r, c, U' ', foreground_, background_);
+  row_ = 1;
+  column_ = 1;
+}
+
+void Terminal::moveTo(int row, int column) {
+  row_ = row < 1 ? 1 : row > kScreenRows ? kScreenRows : row;
+  column_ = column < 1 ? 1 : column > kScreenColumns ? kScreenColumns : column;
+}
+
+void Terminal::write(std::string_view text) {
+  for (char32_t ch : screenCharacters(text)) {
+    if (column_ <= kScreenColumns) putCell(row_, column_, ch, foreground_, background_);
+    if (column_ <= kScreenColumns) ++column_;
+  }
+}
+
+void Terminal::writeLine(std::string_view text) {
+  write(text);
+  if (row_ < kScreenRows) ++row_;
+  column_ = 1;
+}
+
+std::optional<KeyCode> Terminal::waitKey(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    if (!pending_.empty()) {
+      KeyCode key = pending_.front();
+      pending_.pop_front();
+      return key;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = left < 0 ? 0 : static_cast<int>(left);
+    }
+    std::optional<RawKey> raw = readRawKey(wait);
+    if (!raw) {
+      if (timeoutMs < 0) continue;
+      return std::nullopt;
+    }
+    pending_ = bindings_.translate(*raw);
+    // A key that delivers nothing (a byte that is not ours) is as if not pressed.
+    if (pending_.empty() && timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
+  }
+}
+
+KeyCode Terminal::nextKey() {
+  for (;;) {
+    if (std::optional<KeyCode> key = waitKey(-1)) return std::move(*key);
+  }
+}
+
+std::optional<std::string> Terminal::readLine(size_t maxLength, Echo echo) {
+  std::string text;
+  for (;;) {
+    showCursor(true, row_, column_);
+    KeyCode key = nextKey();
+    if (isEsc(key)) {
+      showCursor(false, row_, column_);
+      return std::nullopt;
+    }
+    if (isChar(key, kEnter)) {
+      showCursor(false, row_, column_);
+      return text;
+    }
+    if (isChar(key, kBackspace)) {
+      if (text.empty()) continue;
+      text.pop_back();
+      if (echo == Echo::Visible) {
+        --column_;
+        putCell(row_, column_, U' ', foreground_, background_);
+      }
+      continue;
+    }
+    if (key.size() != 1) continue;
+    unsigned char c = static_cast<unsigned char>(key[0]);
+    if (c < 32 || c > 126 || text.size() >= maxLength) continue;
+    if (echo == Echo::Visible) {
+      if (column_ > kScreenColumns) continue;
+      putCell(row_, column_, c, foreground_, background_);
+      ++column_;
+    }
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+// Mappings to curses -------------------------------------------------------
+
+int cursesColourFor(int colour) {
+  // Our numbering (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+  // 6 brown, 7 white) against curses' (red and blue, cyan and yellow swapped).
+  static const int kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kCurses[colour & 7];
+}
+
+std::optional<RawKey> rawKeyFromCurses(int code, bool isFunctionKey) {
+  using Kind = RawKey::Kind;
+  if (!isFunctionKey) {
+    if (code >= 0 && code < 128) return RawKey::character(static_cast<char>(code));
+    return std::nullopt;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return RawKey::function(code - KEY_F0);
+  switch (code) {
+    case KEY_UP: return RawKey::of(Kind::Up);
+    case KEY_DOWN: return RawKey::of(Kind::Down);
+    case KEY_LEFT: return RawKey::of(Kind::Left);
+    case KEY_RIGHT: return RawKey::of(Kind::Right);
+    case KEY_HOME: return RawKey::of(Kind::Home);
+    case KEY_END: return RawKey::of(Kind::End);
+    case KEY_PPAGE: return RawKey::of(Kind::PageUp);
+    case KEY_NPAGE: return RawKey::of(Kind::PageDown);
+    case KEY_IC: return RawKey::of(Kind::Insert);
+    case KEY_DC: return RawKey::of(Kind::Delete);
+    case KEY_BACKSPACE: return RawKey::character(kBackspace);
+    case KEY_ENTER: return RawKey::character(kEnter);
+    default: return std::nullopt;
+  }
+}
+
+// The curses terminal -------------------------------------------------------
+
+namespace {
+
+// What a signal handler needs to give the terminal back: only
+// async-signal-safe calls, on bytes prepared in advance.
+struct RestoreOnSignal {
+  bool haveShellModes = false;
+  termios shellModes{};
+  char sequence[256] = {};
+  size_t sequenceLength = 0;
+};
+RestoreOnSignal g_restore;
+
+extern "C" void restoreAndExit(int signalNumber) {
+  if (g_restore.sequenceLength > 0) {
+    ssize_t ignored = ::write(STDOUT_FILENO, g_restore.sequence, g_restore.sequenceLength);
+    (void)ignored;
+  }
+  if (g_restore.haveShellModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_restore.shellModes);
+  ::_exit(128 + signalNumber);
+}
+
+void appendCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (!value || value == reinterpret_cast<char*>(-1)) return;
+  size_t length = std::strlen(value);
+  if (g_restore.sequenceLength + length >= sizeof g_restore.sequence) return;
+  std::memcpy(g_restore.sequence + g_restore.sequenceLength, value, length);
+  g_restore.sequenceLength += length;
+}
+
+std::string toHex(const void* data, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(kDigits[bytes[i] >> 4]);
+    out.push_back(kDigits[bytes[i] & 15]);
+  }
+  return out;
+}
+
+bool fromHex(const std::string& text, void* data, size_t size) {
+  if (text.size() != size * 2) return false;
+  unsigned char* bytes = static_cast<unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    int value = 0;
+    for (int k = 0; k < 2; ++k) {
+      char c = text[2 * i + static_cast<size_t>(k)];
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    bytes[i] = static_cast<unsigned char>(value);
+  }
+  return true;
+}
+
+class CursesTerminal final : public Terminal {
+ public:
+  explicit CursesTerminal(const std::string& inheritedShellState) {
+    // The shell's own terminal modes: passed on by a hand-over (the previous
+    // program left the tty raw, so what we find now is not the shell's), or
+    // read now when the shell started us.
+    haveShellModes_ = inheritedShellState.empty() ? ::tcgetattr(STDIN_FILENO, &shellModes_) == 0
+                                                  : fromHex(inheritedShellState, &shellModes_, sizeof shellModes_);
+    std::setlocale(LC_ALL, "");
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (!screen_) {
+      std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", std::getenv("TERM") ? std::getenv("TERM") : "");
+      std::exit(1);
+    }
+    active_ = true;
+    set_escdelay(25);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    curs_set(0);
+    setUpColours();
+    pad_ = newpad(kScreenRows, kScreenColumns);
+    keypad(pad_, TRUE);
+    leaveok(pad_, FALSE);
+
+    g_restore.haveShellModes = haveShellModes_;
+    g_restore.shellModes = shellModes_;
+    g_restore.sequenceLength = 0;
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(name);
+    struct sigaction action {};
+    action.sa_handler = restoreAndExit;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+  }
+
+  ~CursesTerminal() override { shutdown(); }
+
+  std::string shellState() const override {
+    return haveShellModes_ ? toHex(&shellModes_, sizeof shellModes_) : std::string();
+  }
+
+  void prepareForHandOver() override { flush(); }
+
+  void shutdown() override {
+    if (!active_) return;
+    active_ = false;
+    endwin();
+    if (haveShellModes_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    std::fflush(stdout);
+  }
+
+ protected:
+  void putCell(int row, int column, char32_t ch, int foreground, int background) override {
+    wattr_set(pad_, attributesFor(foreground, background), static_cast<short>(pairFor(foreground, background)),
+              nullptr);
+    if (const cchar_t* box = boxCharacter(ch)) {
+      mvwadd_wch(pad_, row - 1, column - 1, box);
+      return;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, A_NORMAL, 0, nullptr);
+    mvwadd_wch(pad_, row - 1, column - 1, &cell);
+  }
+
+  std::optional<RawKey> readRawKey(int timeoutMs) override {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    flush();
+    for (;;) {
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        wait = left < 0 ? 0 : static_cast<int>(left);
+      }
+      wtimeout(pad_, wait);
+      wint_t ch = 0;
+      int kind = wget_wch(pad_, &ch);
+      if (kind == ERR) {
+        if (timeoutMs < 0) continue;
+        return std::nullopt;
+      }
+      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        flush();
+        continue;
+      }
+      if (tooSmall()) continue;  // the teacher cannot see the screen: keys would act blind
+      if (kind == KEY_CODE_YES) {
+        if (auto key = rawKeyFromCurses(static_cast<int>(ch), true)) return key;
+        continue;
+      }
+      if (ch == static_cast<wint_t>(kEsc)) {
+        if (followedBySequence()) continue;
+        return RawKey::character(kEsc);
+      }
+      if (auto key = rawKeyFromCurses(static_cast<int>(ch), false)) return key;
+    }
+  }
+
+  void showCursor(bool visible, int row, int column) override {
+    cursorVisible_ = visible;
+    wmove(pad_, row - 1, column - 1 < kScreenColumns ? column - 1 : kScreenColumns - 1);
+  }
+
+ private:
+  static bool tooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+  // Puts what was drawn on the terminal, or the request for a larger window.
+  void flush() {
+    if (tooSmall()) {
+      if (!showingResizeNotice_) {
+        werase(stdscr);
+        mvwaddstr(stdscr, 0, 0, "Please make this window at least 80 x 25.");
+        showingResizeNotice_ = true;
+      }
+      curs_set(0);
+      wnoutrefresh(stdscr);
+      doupdate();
+      return;
+    }
+    if (showingResizeNotice_) {
+      werase(stdscr);
+      wnoutrefresh(stdscr);
+      touchwin(pad_);
+      showingResizeNotice_ = false;
+    }
+    curs_set(cursorVisible_ ? 1 : 0);
+    pnoutrefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+    doupdate();
+  }
+
+  // After a lone ESC, a sequence the keyboard sent but curses did not know
+  // (or Alt with a key) follows at once; it is read to its end and dropped.
+  bool followedBySequence() {
+    wtimeout(pad_, 0);
+    wint_t next = 0;
+    int kind = wget_wch(pad_, &next);
+    if (kind == ERR) return false;
+    if (kind == OK && (next == L'[' || next == L'O')) {
+      bool csi = next == L'[';
+      for (int guard = 0; guard < 32; ++guard) {
+        kind = wget_wch(pad_, &next);
+        if (kind == ERR) break;
+        if (kind == KEY_CODE_YES) continue;
+        if (!csi || (next >= 0x40 && next <= 0x7e)) break;
+      }
+    }
+    return true;
+  }
+
+  void setUpColours() {
+    if (!has_colors()) return;
+    start_color();
+    colours_ = true;
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8;
+    int foregrounds = sixteen_ ? 16 : 8;
+    for (int fg = 0; fg < foregrounds; ++fg)
+      for (int bg = 0; bg < 8; ++bg) {
+        int cursesFg = cursesColourFor(fg) + (fg >= 8 ? 8 : 0);
+        init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(cursesFg),
+                  static_cast<short>(cursesColourFor(bg)));
+      }
+  }
+
+  int pairFor(int foreground, int background) const {
+    if (!colours_) return 0;
+    int fg = foreground & 15;
+    if (!sixteen_) fg &= 7;
+    return 1 + fg * 8 + (background & 7);
+  }
+
+  attr_t attributesFor(int foreground, int background) const {
+    attr_t attributes = A_NORMAL;
+    if (foreground >= 16) attributes |= A_BLINK;
+    if ((foreground & 15) >= 8 && !sixteen_) attributes |= A_BOLD;
+    if (!colours_ && background != 0) attributes |= A_REVERSE;
+    return attributes;
+  }
+
+  static const cchar_t* boxCharacter(char32_t ch) {
+    switch (ch) {
+      case U'\u2554': return WACS_D_ULCORNER;
+      case U'\u2557': return WACS_D_URCORNER;
+      case U'\u255A': return WACS_D_LLCORNER;
+      case U'\u255D': return WACS_D_LRCORNER;
+      case U'\u2550': return WACS_D_HLINE;
+      case U'\u2551': return WACS_D_VLINE;
+      default: return nullptr;
+    }
+  }
+
+  SCREEN* screen_ = nullptr;
+  WINDOW* pad_ = nullptr;
+  bool active_ = false;
+  bool colours_ = false;
+  bool sixteen_ = false;
+  bool cursorVisible_ = false;
+  bool showingResizeNotice_ = false;
+  bool haveShellModes_ = false;
+  termios shellModes_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> openRealTerminal(const std::string& inheritedShellState) {
+  return std::make_unique<CursesTerminal>(inheritedShellState);
+}
+
+}  // namespace tw

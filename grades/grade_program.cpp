@@ -1,0 +1,18 @@
+#include "grades/grade_program.h"
+
+#include "common/screen.h"
+
+namespace tw {
+
+int runGradeProgram(Platform& p, RunState state) {
+  // Not started from the main program: back to kelo before drawing anything.
+  if (state == RunState::FreshStart) p.launcher.handOver("kelo");
+  p.term.bindStandardKeys();
+  drawFrame(p.term, p.clock, Frame{"kelo1", 36, "ESC to return"});
+  while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {
+  }
+  clearForLeaving(p.term);
+  p.launcher.handOver("kelo");
+}
+
+}  // namespace tw

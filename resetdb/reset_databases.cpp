@@ -1,0 +1,18 @@
+#include "resetdb/reset_databases.h"
+
+#include "common/screen.h"
+
+namespace tw {
+
+int runResetProgram(Platform& p, RunState state) {
+  // Not started from the main program: back to kelo before drawing anything.
+  if (state == RunState::FreshStart) p.launcher.handOver("kelo");
+  p.term.bindStandardKeys();
+  drawFrame(p.term, p.clock, Frame{"kelodb", 36, "ESC to return"});
+  while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {
+  }
+  clearForLeaving(p.term);
+  p.launcher.handOver("kelo");
+}
+
+}  // namespace tw
