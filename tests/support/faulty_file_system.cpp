@@ -18,7 +18,7 @@ void FaultyFileSystem::arm(Fault fault, int call, int errorNumber) {
 bool FaultyFileSystem::strike(const std::string& what) {
   ++count_;
   log_.push_back(what);
-  if (count_ != target_ || (fault_ != Fault::Fail && fault_ != Fault::Crash)) return false;
+  if (count_ != target_ || fault_ == Fault::None) return false;
   triggered_ = true;
   if (fault_ == Fault::Crash) throw SimulatedCrash{what};
   errno = errorNumber_;
@@ -37,7 +37,7 @@ ssize_t FaultyFileSystem::pread(int fd, void* buffer, size_t count, off_t offset
 
 ssize_t FaultyFileSystem::pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (strike("pwrite")) return -1;
-  if (fault_ == Fault::ShortWrites && count > 1) count /= 2;
+  if (shortWrites_ && count > 1) count /= 2;
   return real_.pwrite(fd, buffer, count, offset);
 }
 

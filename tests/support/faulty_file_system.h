@@ -17,14 +17,17 @@ struct SimulatedCrash {
 
 class FaultyFileSystem final : public FileSystem {
  public:
-  enum class Fault { None, Fail, Crash, ShortWrites };
+  enum class Fault { None, Fail, Crash };
 
   // Counting starts again from 1 with every call of these.
   void failAt(int call, int errorNumber = EIO) { arm(Fault::Fail, call, errorNumber); }
   void crashAt(int call) { arm(Fault::Crash, call, 0); }
-  // Every write from now on writes at most half of what it is given.
-  void shortWrites() { arm(Fault::ShortWrites, 0, 0); }
-  void reset() { arm(Fault::None, 0, 0); }
+  // Every write from now on writes at most half of what it is given (until reset()).
+  void shortWrites() { shortWrites_ = true; }
+  void reset() {
+    shortWrites_ = false;
+    arm(Fault::None, 0, 0);
+  }
 
   // Changing calls seen since the last arm, and their names ("pwrite roster.dat", ...).
   int changingCalls() const { return count_; }
@@ -58,6 +61,7 @@ class FaultyFileSystem final : public FileSystem {
   int errorNumber_ = 0;
   int count_ = 0;
   bool triggered_ = false;
+  bool shortWrites_ = false;
   std::vector<std::string> log_;
 };
 

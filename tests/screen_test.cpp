@@ -1,0 +1,125 @@
+// The shared screen pieces: frame, clock wait, selection lists, count line.
+#include <gtest/gtest.h>
+
+#include "common/picture.h"
+#include "common/screen.h"
+#include "tests/support/memory_terminal.h"
+
+namespace tw {
+namespace {
+
+using test::MemoryTerminal;
+using test::runUntilIdle;
+
+TEST(Frame, TitleDateScreenTitleAndHelpLine) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  term.setColour(3, 5);
+  term.clear();
+  drawFrame(term, clock, Frame{"Roster Maintenance", 31, "ESC to return", 25});
+  EXPECT_EQ(centredColumn("Tallywick"), 35);
+  EXPECT_TRUE(term.shows(1, 35, "Tallywick", 2));
+  EXPECT_TRUE(term.shows(2, 35, "12-23-2026", 7));
+  EXPECT_TRUE(term.shows(3, 31, "Roster Maintenance", 3));
+  EXPECT_TRUE(term.shows(25, 1, "ESC to return", 4));
+  EXPECT_EQ(term.cell(10, 10).background, 0) << "cleared to black";
+}
+
+TEST(ClockWait, ShowsTheTimeParksAndHandsOverTheKey) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23, 9, 5, 7);
+  term.timeout().timeout().type("x");
+  EXPECT_EQ(clockWait(term, clock, Position{14, 1}), "x");
+  EXPECT_TRUE(term.shows(1, 71, "09:05:07", 7));
+  EXPECT_EQ(term.foreground(), 0);
+  EXPECT_EQ(term.background(), 0);
+  EXPECT_EQ(term.waits(), 3);
+}
+
+TEST(ClockWait, AnUnusedKeyChangesNothingButTheClock) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  drawFrame(term, clock, Frame{"Attendance Records", 31, "ESC to return"});
+  std::string before = term.dump();
+  term.type("q");
+  clockWait(term, clock, Position{12, 1});
+  std::string after = term.dump();
+  EXPECT_EQ(before.substr(before.find('\n')), after.substr(after.find('\n')));
+}
+
+TEST(StudentCountLine, CountsBelowTenGetALeadingBlank) {
+  MemoryTerminal term;
+  drawStudentCountLine(term, 5);
+  EXPECT_TRUE(term.shows(5, 1, "There are currently  5 students listed on this class roster.", 6));
+  drawStudentCountLine(term, 36);
+  EXPECT_EQ(term.line(5), "There are currently 36 students listed on this class roster.");
+}
+
+TEST(Menu, EntriesWithNotesInCyan) {
+  MemoryTerminal term;
+  drawMenu(term, 29, {{7, "F1", "Display Roster", " (no students to display)"}, {12, "ESC", "Exit Program"}});
+  EXPECT_TRUE(term.shows(7, 29, "F1 - Display Roster (no students to display)", 3));
+  EXPECT_TRUE(term.shows(12, 29, "ESC - Exit Program", 3));
+}
+
+TEST(SelectionList, RewritesThePreviousItemAndHighlightsTheSelected) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  SelectionList list;
+  list.items = {{{6, 1}, "Adams, Zoe "}, {{6, 40}, "Brown, Al "}};
+  list.writeAll(term);
+  list.previous = 1;
+  list.selected = 2;
+  term.setColour(0, 7);
+  term.writeAt(6, 1, "Adams, Zoe  ");  // as if highlighted before
+  term.type("x");
+  EXPECT_EQ(list.highlightAndWait(term, clock), "x");
+  EXPECT_TRUE(term.shows(6, 1, "Adams, Zoe  ", 7));
+  EXPECT_TRUE(term.shows(6, 40, "Brown, Al ", 0, 7));
+  EXPECT_TRUE(term.shows(1, 71, "10:30:00", 7)) << "waits with the clock";
+}
+
+TEST(SelectionList, WithoutTheClockAndWithoutTheBlank) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  SelectionList list;
+  list.items = {{{6, 1}, "09/01/96"}, {{6, 11}, "09/02/96"}};
+  list.withClock = false;
+  list.blankAfterPrevious = false;
+  term.setColour(0, 7);
+  term.writeAt(6, 9, "#");
+  list.selected = 2;
+  term.type("x");
+  list.highlightAndWait(term, clock);
+  EXPECT_EQ(term.text(6, 9, 1), "#");
+  EXPECT_EQ(term.line(1), "");
+}
+
+TEST(TwoColumnList, MovesAndWrapsWithFiveStudents) {
+  struct Case {
+    int from;
+    KeyCode key;
+    int to;
+  };
+  const KeyCode up = extendedKey(72), down = extendedKey(80), left = extendedKey(75), right = extendedKey(77);
+  const Case cases[] = {{1, up, 4},   {2, up, 5},   {3, up, 1},    {4, down, 1}, {5, down, 1}, {3, down, 5},
+                        {5, right, 1}, {1, left, 5}, {2, right, 3}, {1, "R", 1},  {1, extendedKey(59), 1}};
+  for (const Case& c : cases) EXPECT_EQ(moveInTwoColumnList(c.from, 5, c.key), c.to) << c.from;
+  for (const KeyCode& key : {up, down, left, right}) EXPECT_EQ(moveInTwoColumnList(1, 1, key), 1);
+}
+
+TEST(Picture, RightAlignedRoundedWithCommas) {
+  struct Case {
+    double value;
+    const char* picture;
+    const char* shown;
+  };
+  const Case cases[] = {{5, "##", " 5"},          {36, "##", "36"},         {0, "##", " 0"},
+                        {92.45, "###.#", " 92.5"}, {100, "###.#", "100.0"},  {0.5, "###", "  1"},
+                        {1234, "##,###", " 1,234"}, {999, "#,###", "  999"}, {12.345, "####.##", "  12.35"},
+                        {123, "##", "%123"}};
+  for (const Case& c : cases) EXPECT_EQ(formatPicture(c.value, c.picture), c.shown) << c.value << c.picture;
+}
+
+}  // namespace
+}  // namespace tw
