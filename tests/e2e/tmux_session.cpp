@@ -239,6 +239,16 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds limit) {
   return std::atoi(slurp(path).c_str());
 }
 
+int TmuxSession::programPid() const {
+  std::string shell = tmux("display-message -p -t t '#{pane_pid}'");
+  std::string child = run("pgrep -P " + std::to_string(std::atoi(shell.c_str())) + " 2>/dev/null");
+  return std::atoi(child.c_str());
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 std::string TmuxSession::sttyBefore() const { return slurp(statusFolder_ + "/before"); }
 std::string TmuxSession::sttyAfter() const { return slurp(statusFolder_ + "/after"); }
 

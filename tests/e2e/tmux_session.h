@@ -62,6 +62,10 @@ class TmuxSession {
   bool waitForText(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
   // Waits for the program to end; its exit status, or nullopt after the limit.
   std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // The process id of the program (the child of the pane's shell), or 0.
+  int programPid() const;
+  void resize(int columns, int rows);
+
   // The shell's terminal settings (stty -g) before the program started and after it ended.
   std::string sttyBefore() const;
   std::string sttyAfter() const;
