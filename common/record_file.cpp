@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace tw {
@@ -153,15 +154,27 @@ IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_v
 }
 
 FolderLock lockDataFolder(const std::string& lockFile) {
-  // Deliberately without O_CLOEXEC and never closed: closing any descriptor
-  // of the file would drop the lock.
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
-  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY);
-  if (fd < 0) return FolderLock::Unavailable;  // a read-only folder: nothing can be written anyway
+  static const char* kLockVariable = "TALLYWICK_LOCK_FD";
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_SETLK, &lock) == 0) return FolderLock::Taken;
+  // After a hand-over the descriptor of the previous program is still open
+  // (and its lock ours): use it rather than piling up one more per hand-over.
+  if (const char* inherited = std::getenv(kLockVariable)) {
+    int fd = std::atoi(inherited);
+    struct stat held, named;
+    if (fd > 2 && ::fstat(fd, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::fcntl(fd, F_SETLK, &lock) == 0)
+      return FolderLock::Taken;
+  }
+  // Deliberately without O_CLOEXEC and never closed: closing any descriptor
+  // of the file would drop the lock.
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+  if (fd < 0) return FolderLock::Unavailable;  // a read-only folder: nothing can be written anyway
+  if (::fcntl(fd, F_SETLK, &lock) == 0) {
+    ::setenv(kLockVariable, std::to_string(fd).c_str(), 1);
+    return FolderLock::Taken;
+  }
   int reason = errno;
   ::close(fd);
   if (reason == EACCES || reason == EAGAIN) return FolderLock::HeldElsewhere;
