@@ -26,8 +26,7 @@ int runMainProgram(Platform& p, RunState state) {
 
   if (state == RunState::FreshStart) {
     showSplash(p);
-    Access access =
-        loaded.outcome == SetupLoad::Loaded ? askAccessPassword(p, setup) : chooseFirstPassword(p, setup);
+    Access access = loaded.outcome == SetupLoad::Loaded ? askAccessPassword(p, setup) : chooseFirstPassword(p, setup);
     if (access == Access::Refused) return 0;
     if (access == Access::Failed) return 1;
   }

@@ -36,9 +36,9 @@ class MainProgram : public ::testing::Test {
   Platform p{term, clock, realFileSystem(), launcher};
 
   struct Run {
-    bool ended = false;           // the program ended or handed over (not left waiting for a key)
-    std::optional<int> status;    // what runMainProgram gave, when it returned
-    std::string handedTo;         // the program started, when it handed over
+    bool ended = false;         // the program ended or handed over (not left waiting for a key)
+    std::optional<int> status;  // what runMainProgram gave, when it returned
+    std::string handedTo;       // the program started, when it handed over
   };
   Run run(RunState state) {
     Run r;
@@ -221,6 +221,9 @@ TEST_F(MainProgram, ReturningFromAnotherProgramAsksNoPassword) {
 TEST_F(MainProgram, AnUnreadableSetupFileEndsTheProgramSayingSo) {
   ASSERT_EQ(::mkdir(kSetupFile, 0755), 0);
   writeRoster();
+  EXPECT_FALSE(run(kFresh).ended);
+  EXPECT_TRUE(term.shows(12, 1, "Cannot read setup.kel: Is a directory", colour::Red)) << term.dump();
+  EXPECT_TRUE(term.shows(24, 1, "Hit any key to exit.", colour::Brown));
   term.type("z");
   Run r = run(kFresh);
   EXPECT_TRUE(r.ended);
@@ -233,8 +236,8 @@ TEST_F(MainProgram, AnUnreadableSetupFileEndsTheProgramSayingSo) {
 TEST_F(MainProgram, WithNoSetupFileTheTeacherChoosesAPasswordTypedTwice) {
   writeRoster();
   term.type("x");
-  term.type("abc").enter();                          // too short
-  term.type("abcd").enter().type("abce").enter();    // they differ
+  term.type("abc").enter();                        // too short
+  term.type("abcd").enter().type("abce").enter();  // they differ
   term.type("Class26").enter().type("Class26").enter();
   EXPECT_FALSE(run(kFresh).ended);
   ASSERT_TRUE(showsMainMenu()) << term.dump();
@@ -383,8 +386,8 @@ TEST_F(MainMenu, FunctionKeysAndTheirCapitalLettersLeadToTheirScreens) {
     const char* title;  // row 3 of the screen reached
     int column;
   } cases[] = {
-      {RawKey::function(1), "Roster Maintenance", 31},     {RawKey::character('R'), "Roster Maintenance", 31},
-      {RawKey::function(2), "Attendance Records", 31},     {RawKey::character('A'), "Attendance Records", 31},
+      {RawKey::function(1), "Roster Maintenance", 31},      {RawKey::character('R'), "Roster Maintenance", 31},
+      {RawKey::function(2), "Attendance Records", 31},      {RawKey::character('A'), "Attendance Records", 31},
       {RawKey::function(5), "Change Password/Printer", 28}, {RawKey::character('P'), "Change Password/Printer", 28},
   };
   for (const Case& c : cases) {
@@ -484,7 +487,8 @@ TEST_F(MainMenu, AMissingOrDamagedAttendanceFileIsNamedAndNeverCreatedOrChanged)
     EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, kBack); }));
     EXPECT_TRUE(fresh.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << size;
     EXPECT_TRUE(fresh.shows(16, 1, "The attendance database (attend.dat) is missing or damaged.", colour::Red))
-        << size << "\n" << fresh.dump();
+        << size << "\n"
+        << fresh.dump();
     if (size < 0) {
       EXPECT_FALSE(folder.exists(kAttendanceFile));
     } else {

@@ -34,9 +34,8 @@ TEST(SetupFileBytes, EachCharacterIsStoredTenBelowItsCodeAndEachStringEndsWithBy
 TEST(SetupFileBytes, RoundTripsEveryPrintableCharacter) {
   std::string printable;
   for (char c = 32; c <= 126; ++c) printable.push_back(c);
-  for (const SetupFile& setup :
-       {setupOf("", "", "", "", ""), setupOf("LPT1", "Epson", "$y$j9T$abc$def", "80", "x"),
-        setupOf(printable, "a", printable, "", printable)}) {
+  for (const SetupFile& setup : {setupOf("", "", "", "", ""), setupOf("LPT1", "Epson", "$y$j9T$abc$def", "80", "x"),
+                                 setupOf(printable, "a", printable, "", printable)}) {
     std::string bytes = encodeSetup(setup);
     EXPECT_EQ(decodeSetup(bytes), setup);
   }
@@ -82,8 +81,8 @@ TEST_F(SetupFileOnDisk, SaveShowsItsLineAndLeavesTheWaitingColour) {
 }
 
 TEST_F(SetupFileOnDisk, AShorterSaveOverALongerFileLoadsTheShorterStrings) {
-  ASSERT_FALSE(saveSetupFile(term, realFileSystem(), setupOf("a long first string", "second", "third one",
-                                                               "fourth", "fifth")));
+  ASSERT_FALSE(
+      saveSetupFile(term, realFileSystem(), setupOf("a long first string", "second", "third one", "fourth", "fifth")));
   SetupFile shorter = setupOf("a", "", "pw", "", "z");
   ASSERT_FALSE(saveSetupFile(term, realFileSystem(), shorter));
   EXPECT_EQ(loadSetupFile(realFileSystem()).setup, shorter);
@@ -148,11 +147,18 @@ TEST(AccessPassword, MatchesTheWholeTextCaseSensitively) {
     std::string typed;
     bool matches;
   } cases[] = {
-      {hashed, "Secret7", true},  {hashed, "secret7", false}, {hashed, "Secret", false},
-      {hashed, "Secret77", false}, {hashed, "", false},       {hashed, hashed, false},
+      {hashed, "Secret7", true},
+      {hashed, "secret7", false},
+      {hashed, "Secret", false},
+      {hashed, "Secret77", false},
+      {hashed, "", false},
+      {hashed, hashed, false},
       // An older file's plain password, compared as it is.
-      {"plain", "plain", true},   {"plain", "Plain", false},  {"plain", "plai", false},
-      {"", "", true},             {"", " ", false},
+      {"plain", "plain", true},
+      {"plain", "Plain", false},
+      {"plain", "plai", false},
+      {"", "", true},
+      {"", " ", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(passwordMatches(c.stored, c.typed), c.matches) << "'" << c.typed << "' against '" << c.stored << "'";

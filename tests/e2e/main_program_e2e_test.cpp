@@ -36,8 +36,7 @@ void passSplashAndPassword(TmuxSession& session, const std::string& password) {
   ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
   ASSERT_TRUE(session.shows(9, 35, "Tallywick", 2)) << session.screen();
   session.text("x");
-  ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 1, "Enter access password:", 6); }))
-      << session.screen();
+  ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 1, "Enter access password:", 6); })) << session.screen();
   session.text(password);
   EXPECT_EQ(session.row(5), "Enter access password:") << "the password is typed unseen";
   session.key("Enter");
