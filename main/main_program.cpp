@@ -1,16 +1,55 @@
 #include "main/main_program.h"
 
+#include <optional>
+
+#include "common/roster.h"
 #include "common/screen.h"
+#include "common/setup.h"
+#include "main/main_menu.h"
+#include "main/main_session.h"
+#include "main/roster_maintenance.h"
+#include "main/start_up.h"
 
 namespace tw {
 
-int runMainProgram(Platform& p, RunState) {
-  p.term.bindStandardKeys();
-  drawFrame(p.term, p.clock, Frame{});
-  while (!isEsc(clockWait(p.term, p.clock, Position{14, 1}))) {
+int runMainProgram(Platform& p, RunState state) {
+  LoadedSetup loaded = loadSetupFile(p.fs);
+  if (loaded.outcome == SetupLoad::Unreadable) {
+    // Not the same as no file: choosing a new password over one that cannot
+    // be read would open the door to anyone.
+    p.term.setColour(colour::White, 0);
+    p.term.clear();
+    drawTitleAndDate(p.term, p.clock);
+    return endAfterFailure(p.term, loaded.error.message());
   }
-  clearForLeaving(p.term);
-  return 0;
+  SetupFile& setup = loaded.setup;
+
+  if (state == RunState::FreshStart) {
+    showSplash(p);
+    Access access = loaded.outcome == SetupLoad::Loaded ? askAccessPassword(p, setup) : chooseFirstPassword(p, setup);
+    if (access == Access::Refused) return 0;
+    if (access == Access::Failed) return 1;
+  }
+
+  p.term.setColour(colour::White, 0);
+  p.term.clear();
+  p.term.bindStandardKeys();
+
+  // A missing roster is not created here: kelodb builds every file at once.
+  std::optional<RosterFile> roster;
+  if (fileExists(p.fs, kRosterFile)) {
+    IoError error;
+    roster = RosterFile::open(p.fs, &error);
+    if (!roster) return endAfterFailure(p.term, error.message());
+  }
+  if (!roster || !roster->holdsAllSlots()) return createDatabasesPath(p, roster);
+
+  RosterTable table;
+  if (IoResult failed = loadRosterTable(*roster, table)) return endAfterFailure(p.term, failed->message());
+
+  MainSession session{p, *roster, table};
+  if (state == RunState::FromRosterMaintenance) rosterMaintenanceMenu(session);
+  return mainMenu(session, setup);
 }
 
 }  // namespace tw

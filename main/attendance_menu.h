@@ -1,0 +1,21 @@
+// The attendance side of kelo: the attendance file as the main menu opens it,
+// and the attendance menu.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/record_file.h"
+#include "main/main_session.h"
+
+namespace tw {
+
+// Opens "attend.dat" for reading and writing when it is there and exactly
+// 366 records of 80 bytes long. Never creates or changes the file. On
+// failure *notice says what is wrong, in a line for the main menu.
+std::optional<RecordFile> openAttendanceFile(FileSystem& fs, std::string* notice);
+
+// The attendance menu, on the open attendance file. Returns on ESC.
+void attendanceMenu(MainSession& session, RecordFile& attendance);
+
+}  // namespace tw

@@ -1,0 +1,70 @@
+#include "main/change_password.h"
+
+#include <optional>
+#include <string>
+
+#include "common/screen.h"
+
+namespace tw {
+
+namespace {
+
+constexpr size_t kLongestTypedPassword = 255;
+constexpr int kMessageRow = 12;
+
+void showMessage(Terminal& term, std::string_view text) {
+  blankRow(term, kMessageRow, colour::Brown, 0);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(kMessageRow, 1, text);
+}
+
+std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt) {
+  term.setColour(colour::Brown, 0);
+  term.writeAt(row, 1, prompt);
+  term.setColour(colour::Black, colour::Black);
+  return term.readLine(kLongestTypedPassword, Echo::Hidden);
+}
+
+// Tries the change; gives the line that says how it went.
+std::optional<std::string> changePassword(Platform& p, SetupFile& setup) {
+  Terminal& term = p.term;
+  std::optional<std::string> current = askUnseen(term, 5, "Current access password: ");
+  if (!current) return std::nullopt;
+  if (!passwordMatches(setup.accessPassword(), *current)) return "Password incorrect. Nothing was changed.";
+
+  std::optional<std::string> first;
+  for (;;) {
+    first = askUnseen(term, 7, "New access password (4 to 10 characters): ");
+    if (!first) return std::nullopt;
+    if (isAcceptablePassword(*first)) break;
+    showMessage(term, "The password must be 4 to 10 printable characters long.");
+  }
+  std::optional<std::string> second = askUnseen(term, 8, "Type the new password again: ");
+  if (!second) return std::nullopt;
+  if (*first != *second) return "The two new passwords differ. Nothing was changed.";
+
+  std::optional<std::string> hashed = hashPassword(*first);
+  if (!hashed) return "The password could not be protected. Nothing was changed.";
+  SetupFile changed = setup;
+  changed.accessPassword() = *hashed;
+  IoResult failed = saveSetupFile(term, p.fs, changed);
+  blankRow(term, 23, colour::Black, colour::Black);
+  if (failed) return failed->message() + ". The new password may not have been saved.";
+  setup = changed;
+  return "The access password has been changed.";
+}
+
+}  // namespace
+
+void changePasswordScreen(Platform& p, SetupFile& setup) {
+  Terminal& term = p.term;
+  drawFrame(term, p.clock, Frame{"Change Password/Printer", 28, "ESC to return                 ", 24});
+  std::optional<std::string> outcome = changePassword(p, setup);
+  if (!outcome) return;
+  showMessage(term, *outcome);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(14, 1, "Press any key to return to the main menu.");
+  plainWait(term);
+}
+
+}  // namespace tw

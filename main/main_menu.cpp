@@ -1,0 +1,109 @@
+#include "main/main_menu.h"
+
+#include <optional>
+#include <string>
+
+#include "common/screen.h"
+#include "main/attendance_menu.h"
+#include "main/change_password.h"
+#include "main/roster_maintenance.h"
+#include "main/start_up.h"
+
+namespace tw {
+
+namespace {
+
+constexpr Position kPark{14, 1};
+constexpr int kNoticeRow = 16;
+
+void drawMainMenu(Platform& p) {
+  drawFrame(p.term, p.clock, Frame{});
+  drawMenu(p.term, 29,
+           {{6, "F1", "Roster Maintenance"},
+            {7, "F2", "Attendance Records"},
+            {8, "F3", "Grade Records"},
+            {9, "F4", "Reset databases"},
+            {10, "F5", "Change Password"},
+            {12, "ESC", "Exit Program"}});
+}
+
+// A short line under the menu that says why a key did not do its work.
+void showNotice(Terminal& term, std::string_view text) {
+  blankRow(term, kNoticeRow, colour::Red, 0);
+  term.setColour(colour::Red, 0);
+  term.writeAt(kNoticeRow, 1, text);
+}
+
+enum class Outcome { Redraw, Stay };
+
+Outcome openAttendance(MainSession& s) {
+  std::string notice;
+  std::optional<RecordFile> attendance = openAttendanceFile(s.p.fs, &notice);
+  if (!attendance) {
+    showNotice(s.p.term, notice);
+    return Outcome::Stay;
+  }
+  clearForLeaving(s.p.term);
+  s.table.sortByName();
+  attendanceMenu(s, *attendance);
+  attendance->close();
+  return Outcome::Redraw;
+}
+
+// F3 and F4: the roster closed, run state 1, the screen cleared, the other
+// program started. When the run state cannot be written the other program
+// would act on a stale one (kelodb on a 2 resets without asking), so the
+// menu stays, with the roster opened again, and says why. Gives the exit
+// status when even that fails.
+std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
+  s.roster.close();
+  IoResult failed = writeRunState(s.p.fs, RunState::FromMainMenu);
+  if (!failed) {
+    clearForLeaving(s.p.term);
+    s.p.launcher.handOver(program);
+  }
+  IoError reopenError;
+  std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &reopenError);
+  if (!reopened) return endAfterFailure(s.p.term, failed->message() + "; " + reopenError.message(), kNoticeRow);
+  s.roster = std::move(*reopened);
+  showNotice(s.p.term, failed->message());
+  return std::nullopt;
+}
+
+int leaveProgram(MainSession& s) {
+  s.roster.close();
+  if (IoResult failed = writeRunState(s.p.fs, RunState::FreshStart)) {
+    return endAfterFailure(s.p.term, failed->message(), kNoticeRow);
+  }
+  clearForLeaving(s.p.term);
+  return 0;
+}
+
+}  // namespace
+
+int mainMenu(MainSession& s, SetupFile& setup) {
+  for (;;) {
+    drawMainMenu(s.p);
+    Outcome outcome = Outcome::Stay;
+    while (outcome == Outcome::Stay) {
+      KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
+      if (isChar(key, 'R')) {
+        rosterMaintenanceMenu(s);
+        outcome = Outcome::Redraw;
+      } else if (isChar(key, 'A')) {
+        outcome = openAttendance(s);
+      } else if (isChar(key, 'P')) {
+        changePasswordScreen(s.p, setup);
+        outcome = Outcome::Redraw;
+      } else if (isChar(key, 'G')) {
+        if (std::optional<int> status = handOverFromMenu(s, "kelo1")) return *status;
+      } else if (isChar(key, 'E')) {
+        if (std::optional<int> status = handOverFromMenu(s, "kelodb")) return *status;
+      } else if (isEsc(key)) {
+        return leaveProgram(s);
+      }
+    }
+  }
+}
+
+}  // namespace tw

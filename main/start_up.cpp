@@ -1,0 +1,202 @@
+#include "main/start_up.h"
+
+#include <string>
+
+#include "common/attendance.h"
+#include "common/grades.h"
+#include "common/screen.h"
+
+namespace tw {
+
+namespace {
+
+// Longest text the password prompt takes; an older file may hold a password
+// longer than a new one may be.
+constexpr size_t kLongestTypedPassword = 255;
+
+void writeCentred(Terminal& term, int row, int colourNumber, std::string_view text) {
+  term.setColour(colourNumber, 0);
+  term.writeAt(row, centredColumn(text), text);
+}
+
+void drawBox(Terminal& term) {
+  std::string across;
+  for (int i = 0; i < 28; ++i) across += "═";
+  term.setColour(colour::White, 0);
+  term.writeAt(7, 25, "╔" + across + "╗");
+  for (int row = 8; row <= 15; ++row) {
+    term.writeAt(row, 25, "║");
+    term.writeAt(row, 54, "║");
+  }
+  term.writeAt(16, 25, "╚" + across + "╝");
+}
+
+// A message on a row of its own, written over whatever the row held.
+void showMessage(Terminal& term, int row, int colourNumber, std::string_view text) {
+  blankRow(term, row, colourNumber, 0);
+  term.setColour(colourNumber, 0);
+  term.writeAt(row, 1, text);
+}
+
+// A prompt at column 1 and the text typed behind it, unseen.
+std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt, size_t maxLength) {
+  term.setColour(colour::Brown, 0);
+  term.writeAt(row, 1, prompt);
+  term.setColour(colour::Black, colour::Black);
+  return term.readLine(maxLength, Echo::Hidden);
+}
+
+}  // namespace
+
+void showSplash(Platform& p) {
+  Terminal& term = p.term;
+  term.setColour(colour::White, 0);
+  term.clear();
+  drawBox(term);
+  writeCentred(term, 9, colour::Green, kProductTitle);
+  writeCentred(term, 10, colour::Green, "Version 1.0");
+  writeCentred(term, 11, colour::Brown, "The class record keeper");
+  writeCentred(term, 12, colour::Brown, "for one teacher, one class");
+  writeCentred(term, 13, colour::Cyan, "Roster  Attendance  Grades");
+  writeCentred(term, 14, colour::Cyan, "Free software for schools");
+  term.setColour(colour::Brown, 0);
+  term.writeAt(24, 29, "Press any key to begin");
+  term.setColour(colour::Black, colour::Black);
+  term.moveTo(23, 1);
+  plainWait(term);
+  term.clear();
+}
+
+Access askAccessPassword(Platform& p, SetupFile& setup) {
+  Terminal& term = p.term;
+  term.setColour(colour::White, 0);
+  term.clear();
+  drawTitleAndDate(term, p.clock);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(5, 1, "Enter access password: ");
+  term.setColour(colour::Black, colour::Black);
+  std::optional<std::string> typed = term.readLine(kLongestTypedPassword, Echo::Hidden);
+  if (!typed) {
+    clearForLeaving(term);
+    return Access::Refused;
+  }
+  if (!passwordMatches(setup.accessPassword(), *typed)) {
+    term.setColour(colour::BlinkingRed, 0);
+    term.writeAt(12, 1, "Password incorrect. Access denied.");
+    term.setColour(colour::Brown, 0);
+    term.writeAt(24, 1, "Hit any key to exit.");
+    plainWait(term);
+    clearForLeaving(term);
+    return Access::Refused;
+  }
+  if (!isPasswordHash(setup.accessPassword())) {
+    // An older file kept the password as typed: keep its hash from now on.
+    // The login stands whether or not that works; a failure is shown.
+    std::optional<std::string> hashed = hashPassword(*typed);
+    IoResult failed;
+    if (hashed) {
+      SetupFile upgraded = setup;
+      upgraded.accessPassword() = *hashed;
+      failed = saveSetupFile(term, p.fs, upgraded);
+      if (!failed) setup = upgraded;
+    }
+    if (!hashed || failed) {
+      showMessage(term, 12, colour::Red,
+                  hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
+      showMessage(term, 24, colour::Brown, "Press any key to go on.");
+      plainWait(term);
+    }
+  }
+  return Access::Granted;
+}
+
+Access chooseFirstPassword(Platform& p, SetupFile& setup) {
+  Terminal& term = p.term;
+  drawFrame(term, p.clock, Frame{"Choose Access Password", 29, "ESC to exit", 24});
+  term.setColour(colour::Brown, 0);
+  term.writeAt(5, 1, "No access password has been set. Choose one to guard the start of Tallywick.");
+  std::string chosen;
+  for (;;) {
+    std::optional<std::string> first =
+        askUnseen(term, 7, "New access password (4 to 10 characters): ", kLongestTypedPassword);
+    if (!first) {
+      clearForLeaving(term);
+      return Access::Refused;
+    }
+    if (!isAcceptablePassword(*first)) {
+      showMessage(term, 12, colour::Brown, "The password must be 4 to 10 printable characters long.");
+      continue;
+    }
+    std::optional<std::string> second = askUnseen(term, 8, "Type it again: ", kLongestTypedPassword);
+    if (!second) {
+      clearForLeaving(term);
+      return Access::Refused;
+    }
+    if (*first != *second) {
+      showMessage(term, 12, colour::Brown, "The two passwords differ. Please choose again.");
+      continue;
+    }
+    chosen = *first;
+    break;
+  }
+  std::optional<std::string> hashed = hashPassword(chosen);
+  if (!hashed) {
+    endAfterFailure(term, "The password could not be protected; nothing was saved.");
+    return Access::Failed;
+  }
+  SetupFile chosenSetup = setup;
+  chosenSetup.accessPassword() = *hashed;
+  if (IoResult failed = saveSetupFile(term, p.fs, chosenSetup)) {
+    endAfterFailure(term, failed->message() + ". The password may not have been saved.");
+    return Access::Failed;
+  }
+  setup = chosenSetup;
+  return Access::Granted;
+}
+
+bool isFirstUse(FileSystem& fs) {
+  std::optional<long long> rosterSize = fileSize(fs, kRosterFile);
+  if (rosterSize && *rosterSize > 0) return false;
+  for (const char* name : {kAttendanceFile, kGradeIndexFile, kGradeItemFile}) {
+    if (fileExists(fs, name)) return false;
+  }
+  return true;
+}
+
+int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
+  Terminal& term = p.term;
+  bool firstUse = isFirstUse(p.fs);
+  term.setColour(colour::White, 0);
+  term.clear();
+  drawTitleAndDate(term, p.clock);
+  term.setColour(colour::Red, 0);
+  if (firstUse) {
+    term.writeAt(12, 1, "The databases have not been created.  Press any key to create them.");
+  } else {
+    // kelodb replaces every data file: a damaged roster beside a year of
+    // attendance and grades must not cost them without a word.
+    term.writeAt(12, 1, "The roster file is missing or damaged.  Press any key to create new databases.");
+    term.writeAt(13, 1, "The data files now present will be kept in a backup folder first.");
+  }
+  term.setColour(colour::Black, colour::Black);
+  plainWait(term);
+  if (roster) {
+    roster->close();
+    roster.reset();
+  }
+  if (IoResult failed = writeRunState(p.fs, RunState::CreateDatabases)) {
+    return endAfterFailure(term, failed->message(), 15);
+  }
+  clearForLeaving(term);
+  p.launcher.handOver("kelodb");
+}
+
+int endAfterFailure(Terminal& term, std::string_view message, int row) {
+  showMessage(term, row, colour::Red, message);
+  showMessage(term, 24, colour::Brown, "Hit any key to exit.");
+  plainWait(term);
+  clearForLeaving(term);
+  return 1;
+}
+
+}  // namespace tw

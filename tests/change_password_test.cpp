@@ -1,0 +1,135 @@
+// The Change Password/Printer screen: its frame, the right and the wrong
+// paths, ESC at each prompt, and a save that fails.
+#include "main/change_password.h"
+
+#include <gtest/gtest.h>
+
+#include "common/screen.h"
+#include "tests/support/faulty_file_system.h"
+#include "tests/support/memory_terminal.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_launcher.h"
+
+namespace tw {
+namespace {
+
+using test::MemoryTerminal;
+
+class ChangePassword : public ::testing::Test {
+ protected:
+  test::TempFolder folder;
+  MemoryTerminal term;
+  FixedClock clock{2026, 12, 23};
+  test::TestLauncher launcher;
+  Platform p{term, clock, realFileSystem(), launcher};
+  SetupFile setup{{"LPT1", "Epson", *hashPassword("Old1234"), "80", "x"}};
+  std::string fileBefore;
+
+  void SetUp() override {
+    folder.write(kSetupFile, encodeSetup(setup));
+    fileBefore = folder.read(kSetupFile);
+  }
+  // Runs the screen; true when it returned (rather than waiting for a key).
+  bool runScreen(Platform& platform) {
+    return test::runUntilIdle([&] { changePasswordScreen(platform, setup); });
+  }
+  bool runScreen() { return runScreen(p); }
+};
+
+TEST_F(ChangePassword, FrameAndFirstPrompt) {
+  EXPECT_FALSE(runScreen());
+  EXPECT_TRUE(term.shows(1, 35, "Tallywick", colour::Green));
+  EXPECT_TRUE(term.shows(2, 35, "12-23-2026", colour::White));
+  EXPECT_TRUE(term.shows(3, 28, "Change Password/Printer", colour::Cyan));
+  EXPECT_TRUE(term.shows(24, 1, "ESC to return                 ", colour::Red));
+  EXPECT_TRUE(term.shows(5, 1, "Current access password: ", colour::Brown));
+}
+
+TEST_F(ChangePassword, TheRightPasswordAndANewOneTwiceSaveItsHashAndKeepTheOtherStrings) {
+  term.type("Old1234").enter().type("abc").enter();  // too short: asked again
+  term.type("New5678").enter().type("New5678").enter();
+  EXPECT_FALSE(runScreen());
+  EXPECT_TRUE(term.shows(12, 1, "The access password has been changed.", colour::Brown)) << term.dump();
+  EXPECT_EQ(term.line(23), "") << "the saving line is gone once the file is written";
+  for (int row = 5; row <= 8; ++row) EXPECT_EQ(term.line(row).find("5678"), std::string::npos) << "typed unseen";
+
+  LoadedSetup loaded = loadSetupFile(realFileSystem());
+  ASSERT_EQ(loaded.outcome, SetupLoad::Loaded);
+  EXPECT_TRUE(passwordMatches(loaded.setup.accessPassword(), "New5678"));
+  EXPECT_FALSE(passwordMatches(loaded.setup.accessPassword(), "Old1234"));
+  EXPECT_EQ(loaded.setup.strings[0], "LPT1");
+  EXPECT_EQ(loaded.setup.strings[1], "Epson");
+  EXPECT_EQ(loaded.setup.strings[3], "80");
+  EXPECT_EQ(loaded.setup.strings[4], "x");
+  EXPECT_EQ(setup, loaded.setup) << "the strings in memory are the ones saved";
+}
+
+TEST_F(ChangePassword, AWrongLengthSaysSoAndAsksAgain) {
+  term.type("Old1234").enter().type("12345678901").enter();
+  EXPECT_FALSE(runScreen());
+  EXPECT_TRUE(term.shows(12, 1, "The password must be 4 to 10 printable characters long.", colour::Brown));
+  EXPECT_EQ(folder.read(kSetupFile), fileBefore);
+}
+
+TEST_F(ChangePassword, AWrongCurrentPasswordOrAMismatchSaysSoAndSavesNothing) {
+  struct Case {
+    std::string keys;
+    std::string message;
+  } cases[] = {
+      {"old1234\r", "Password incorrect. Nothing was changed."},
+      {"\r", "Password incorrect. Nothing was changed."},
+      {"Old1234\rNew5678\rNew567\r", "The two new passwords differ. Nothing was changed."},
+  };
+  const SetupFile before = setup;
+  for (const Case& c : cases) {
+    MemoryTerminal fresh;
+    Platform platform{fresh, clock, realFileSystem(), launcher};
+    fresh.type(c.keys);
+    EXPECT_FALSE(runScreen(platform));
+    EXPECT_TRUE(fresh.shows(12, 1, c.message, colour::Brown)) << c.keys << "\n" << fresh.dump();
+    EXPECT_TRUE(fresh.shows(14, 1, "Press any key to return to the main menu.", colour::Brown));
+    EXPECT_EQ(folder.read(kSetupFile), fileBefore);
+    EXPECT_EQ(setup, before);
+  }
+}
+
+TEST_F(ChangePassword, AnyKeyAfterTheOutcomeReturns) {
+  term.type("wrong\r").type("k");
+  EXPECT_TRUE(runScreen());
+  EXPECT_EQ(term.keysLeft(), 0u);
+}
+
+TEST_F(ChangePassword, EscAtAnyPromptReturnsAtOnceWithNothingSaved) {
+  for (const char* keys : {"\x1b", "Old1234\r\x1b", "Old1234\rabc\r\x1b", "Old1234\rNew5678\r\x1b"}) {
+    MemoryTerminal fresh;
+    Platform platform{fresh, clock, realFileSystem(), launcher};
+    fresh.type(keys);
+    EXPECT_TRUE(runScreen(platform)) << keys;
+    EXPECT_EQ(folder.read(kSetupFile), fileBefore) << keys;
+  }
+}
+
+TEST_F(ChangePassword, AnOlderPlainPasswordIsCheckedAsItStands) {
+  setup.accessPassword() = "plainpw";
+  term.type("plainpw\rNew5678\rNew5678\r");
+  EXPECT_FALSE(runScreen());
+  EXPECT_TRUE(term.shows(12, 1, "The access password has been changed.", colour::Brown)) << term.dump();
+  EXPECT_TRUE(passwordMatches(loadSetupFile(realFileSystem()).setup.accessPassword(), "New5678"));
+}
+
+TEST_F(ChangePassword, ASaveThatFailsIsShownAndTheOldPasswordStays) {
+  test::FaultyFileSystem fs;
+  fs.failAt(1, ENOSPC);
+  Platform platform{term, clock, fs, launcher};
+  const SetupFile before = setup;
+  term.type("Old1234\rNew5678\rNew5678\r");
+  EXPECT_FALSE(runScreen(platform));
+  EXPECT_TRUE(fs.faultHappened());
+  EXPECT_NE(term.line(12).find("setup.kel: No space left on device"), std::string::npos) << term.dump();
+  EXPECT_EQ(term.line(12).find("has been changed"), std::string::npos);
+  EXPECT_EQ(folder.read(kSetupFile), fileBefore);
+  EXPECT_EQ(setup, before);
+}
+
+}  // namespace
+}  // namespace tw
