@@ -37,8 +37,9 @@ IoResult writeRunState(FileSystem& fs, RunState state) {
 HandOverMark takeHandOverMark() {
   HandOverMark mark;
   const char* value = std::getenv(kHandOverVariable);
-  if (value && std::strncmp(value, "tty:", 4) == 0) {
+  if (value && (std::strncmp(value, "tty:", 4) == 0 || std::strncmp(value, "new:", 4) == 0)) {
     mark.present = true;
+    mark.freshStart = value[0] == 'n';
     mark.shellState = value + 4;
   }
   ::unsetenv(kHandOverVariable);
@@ -46,7 +47,7 @@ HandOverMark takeHandOverMark() {
 }
 
 RunState trustedRunState(FileSystem& fs, const HandOverMark& mark) {
-  return mark.present ? readRunState(fs) : RunState::FreshStart;
+  return mark.present && !mark.freshStart ? readRunState(fs) : RunState::FreshStart;
 }
 
 std::string programFolder() {
@@ -58,10 +59,10 @@ std::string programFolder() {
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
 
-void ExecLauncher::start(std::string_view program) {
+void ExecLauncher::start(std::string_view program, Resume resume) {
   std::string name(program);
   std::string path = programFolder() + "/" + name;
-  std::string mark = "tty:" + term_.shellState();
+  std::string mark = (resume == Resume::ByRunState ? "tty:" : "new:") + term_.shellState();
   ::setenv(kHandOverVariable, mark.c_str(), 1);
   term_.prepareForHandOver();
   std::fflush(stdout);

@@ -28,6 +28,7 @@ IoResult writeRunState(FileSystem& fs, RunState state);
 // shell, after the terminal was closed mid-run) acts as if the file held 0.
 struct HandOverMark {
   bool present = false;
+  bool freshStart = false;  // the program that handed over was itself not trusted
   std::string shellState;  // the shell's terminal modes, for the last program to restore
 };
 constexpr const char* kHandOverVariable = "TALLYWICK_HANDOVER";
@@ -37,18 +38,24 @@ HandOverMark takeHandOverMark();
 // The run state this program acts on.
 RunState trustedRunState(FileSystem& fs, const HandOverMark& mark);
 
+// How the started program is to take the run-state file.
+enum class Resume {
+  ByRunState,   // the file holds what the chain wrote: act on it
+  AsFreshStart  // this program was not started from the chain: the file may be stale
+};
+
 // Ends this program and starts another of the set in its place.
 class Launcher {
  public:
   virtual ~Launcher() = default;
   // program: "kelo", "kelo1", "kelo2" or "kelodb". Never returns.
-  [[noreturn]] void handOver(std::string_view program) {
-    start(program);
+  [[noreturn]] void handOver(std::string_view program, Resume resume = Resume::ByRunState) {
+    start(program, resume);
     std::abort();  // start() ends the program (or throws, in tests)
   }
 
  protected:
-  virtual void start(std::string_view program) = 0;
+  virtual void start(std::string_view program, Resume resume) = 0;
 };
 
 // The real hand-over: execv of the program found in the folder of the running
@@ -61,7 +68,7 @@ class ExecLauncher final : public Launcher {
   explicit ExecLauncher(Terminal& term) : term_(term) {}
 
  protected:
-  void start(std::string_view program) override;
+  void start(std::string_view program, Resume resume) override;
 
  private:
   Terminal& term_;

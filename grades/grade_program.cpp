@@ -5,8 +5,9 @@
 namespace tw {
 
 int runGradeProgram(Platform& p, RunState state) {
-  // Not started from the main program: back to kelo before drawing anything.
-  if (state == RunState::FreshStart) p.launcher.handOver("kelo");
+  // Not started from the main program: back to kelo before drawing anything,
+  // and kelo asks for the password whatever the run-state file says.
+  if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
   p.term.bindStandardKeys();
   drawFrame(p.term, p.clock, Frame{"kelo1", 36, "ESC to return"});
   while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {

@@ -51,6 +51,14 @@ TEST(RunStateFile, TrustedOnlyInsideAHandOverChain) {
   EXPECT_EQ(handedOver.shellState, "0a0b");
   EXPECT_EQ(std::getenv(kHandOverVariable), nullptr) << "the mark is taken, not passed on";
   EXPECT_EQ(trustedRunState(realFileSystem(), handedOver), RunState::FromMainMenu);
+
+  // Handed over by a program that was itself started by hand: the file may
+  // be stale, so it counts for nothing.
+  ::setenv(kHandOverVariable, "new:0a0b", 1);
+  HandOverMark fromStrayProgram = takeHandOverMark();
+  EXPECT_TRUE(fromStrayProgram.present);
+  EXPECT_EQ(fromStrayProgram.shellState, "0a0b");
+  EXPECT_EQ(trustedRunState(realFileSystem(), fromStrayProgram), RunState::FreshStart);
 }
 
 }  // namespace

@@ -27,11 +27,16 @@ TEST(FoundationEndToEnd, GradeProgramStartedByHandLandsInMainProgram) {
   DataFolder data;
   data.write("kelo.sta", "1\r\n");  // left over from a run that never ended cleanly
   data.write("roster.dat", emptyRoster());
+  data.write("setup.kel", std::string(5, '\x01'));  // an empty access password
   TmuxSession session(data.path(), "kelo1");
-  ASSERT_TRUE(session.waitForText("Tallywick")) << session.screen();
-  EXPECT_EQ(session.row(3), "") << "the grade program's screen never showed";
-  // kelo runs the chain from here: ESC ends it, and the shell gets its own
-  // terminal modes back, not the raw ones kelo inherited from kelo1.
+  // kelo asks for the password: the "1" left in the file is not trusted.
+  ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
+  session.text("x");
+  ASSERT_TRUE(session.waitForText("Enter access password:")) << session.screen();
+  session.key("Enter");
+  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
+  // ESC ends the chain, and the shell gets its own terminal modes back, not
+  // the raw ones kelo inherited from kelo1.
   session.key("Escape");
   EXPECT_EQ(session.waitForExit(), 0) << session.screen();
   EXPECT_EQ(session.sttyBefore(), session.sttyAfter());
@@ -91,7 +96,8 @@ TEST(FoundationEndToEnd, OneProgramAtATimePerDataFolder) {
   std::string said = runCommand("cd '" + data.path() + "' && " + binFolder() + "/kelo2 2>&1 </dev/null", &status);
   EXPECT_EQ(said, "Tallywick is already running in this folder.\n");
   EXPECT_NE(status, 0);
-  session.key("Escape");
+  session.key("Escape");  // past the splash
+  session.key("Escape");  // ESC at the password ends the program
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
@@ -109,12 +115,15 @@ TEST(FoundationEndToEnd, TerminationGivesTheTerminalBack) {
 TEST(FoundationEndToEnd, ASmallWindowAsksForMoreRoomAndTheScreenComesBack) {
   DataFolder data;
   TmuxSession session(data.path(), "kelo");
-  ASSERT_TRUE(session.waitUntil([&] { return session.shows(1, 35, "Tallywick", 2); }));
+  auto splashShown = [&] {
+    return session.shows(24, 29, "Press any key to begin", 6) && session.shows(9, 35, "Tallywick", 2);
+  };
+  ASSERT_TRUE(session.waitUntil(splashShown)) << session.screen();
   session.resize(60, 20);
   EXPECT_TRUE(session.waitForText("Please make this window at least 80 x 25.")) << session.screen();
   session.resize(80, 25);
-  EXPECT_TRUE(session.waitUntil([&] { return session.shows(1, 35, "Tallywick", 2); })) << session.screen();
-  EXPECT_TRUE(session.shows(2, 35, session.row(2).substr(34, 10), 7));
+  EXPECT_TRUE(session.waitUntil(splashShown)) << session.screen();
+  session.key("Escape");
   session.key("Escape");
   EXPECT_EQ(session.waitForExit(), 0);
 }
