@@ -174,10 +174,14 @@ std::string initialContents(const DataFile& file, int firstYear) {
   bytes.reserve(static_cast<size_t>(file.size()));
   std::string_view name = file.name;
   for (int n = 1; n <= file.records; ++n) {
-    if (name == kRosterFile) bytes += RosterRecord::emptySlot(n).toBytes();
-    else if (name == kAttendanceFile) bytes += AttendanceDayRecord::fresh(calendarDate(firstYear, n)).text;
-    else if (name == kGradeIndexFile) bytes += GradeIndexRecord::initial(n).toBytes();
-    else if (name == kGradeItemFile) bytes += GradeItemRecord::undated().toBytes();
+    if (name == kRosterFile)
+      bytes += RosterRecord::emptySlot(n).toBytes();
+    else if (name == kAttendanceFile)
+      bytes += AttendanceDayRecord::fresh(calendarDate(firstYear, n)).text;
+    else if (name == kGradeIndexFile)
+      bytes += GradeIndexRecord::initial(n).toBytes();
+    else if (name == kGradeItemFile)
+      bytes += GradeItemRecord::undated().toBytes();
   }
   return bytes;
 }
@@ -186,8 +190,8 @@ std::string resetTemporaryName(const DataFile& file) { return std::string(file.n
 
 std::string backupFolderName(const std::tm& now) {
   char name[64];
-  std::snprintf(name, sizeof name, "backup-%04d%02d%02d-%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1,
-                now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+  std::snprintf(name, sizeof name, "backup-%04d%02d%02d-%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+                now.tm_hour, now.tm_min, now.tm_sec);
   return name;
 }
 
@@ -222,8 +226,7 @@ ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
     // The marker may be in place even so (only the last sync failed). The new
     // files may go only once it is gone for sure; if it cannot be taken
     // away, the reset goes ahead, which it then must.
-    bool markerGone = !fileExists(fs, kResetMarker) ||
-                      (fs.unlink(kResetMarker) == 0 && !syncFolder(fs, kHere));
+    bool markerGone = !fileExists(fs, kResetMarker) || (fs.unlink(kResetMarker) == 0 && !syncFolder(fs, kHere));
     if (markerGone) return giveUp(*failed);
   }
 

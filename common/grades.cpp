@@ -43,8 +43,8 @@ GradeIndexRecord GradeIndexRecord::initial(int record) {
   GradeIndexRecord index;
   index.categoryName = fitToWidth(initialCategoryName(category), gradeIndexField::CategoryName.length);
   index.subcategoryName = fitToWidth(initialSubcategoryName(subcategory), gradeIndexField::SubcategoryName.length);
-  index.firstItemRecord = fitToWidth(numberText(kItemRecordsPerSubcategory * (record - 1) + 1),
-                                     gradeIndexField::FirstItemRecord.length);
+  index.firstItemRecord =
+      fitToWidth(numberText(kItemRecordsPerSubcategory * (record - 1) + 1), gradeIndexField::FirstItemRecord.length);
   return index;
 }
 

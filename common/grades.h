@@ -47,7 +47,7 @@ constexpr RecordField Weight{268, 3};
 constexpr int kGradeSlots = 36;
 constexpr size_t kGradeSlotLength = 5;
 
-constexpr std::string_view kNoGrade = "-----";          // a slot holding no grade
+constexpr std::string_view kNoGrade = "-----";             // a slot holding no grade
 constexpr std::string_view kUndatedItemDate = "XX/XX/XX";  // the date of an item not yet used
 constexpr std::string_view kUndatedPrefix = "XX/";
 constexpr std::string_view kUnusedCategoryPrefix = "Cat";

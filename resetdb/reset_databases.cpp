@@ -81,8 +81,7 @@ void reportOutcome(Terminal& term, const ResetOutcome& outcome) {
       return;
     case ResetOutcome::Result::Replaced: {
       std::vector<std::string> lines;
-      if (outcome.error)
-        lines = {outcome.error->message(), "The reset was completed on a second attempt.", ""};
+      if (outcome.error) lines = {outcome.error->message(), "The reset was completed on a second attempt.", ""};
       if (!outcome.backupFolder.empty())
         lines.push_back("The old data files were kept in the folder " + outcome.backupFolder + ".");
       if (!lines.empty()) showAndWait(term, lines);
@@ -126,9 +125,8 @@ int runResetProgram(Platform& p, RunState state) {
     year = *chosen;
   }
 
-  ResetOutcome outcome = resetDataFiles(p.fs, year, p.clock.now(), [&](const DataFile& file) {
-    showProgress(p.term, file);
-  });
+  ResetOutcome outcome =
+      resetDataFiles(p.fs, year, p.clock.now(), [&](const DataFile& file) { showProgress(p.term, file); });
   reportOutcome(p.term, outcome);
   backToMainProgram(p);
 }

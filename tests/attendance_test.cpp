@@ -124,9 +124,7 @@ TEST(AttendanceDayRecord, AWholeDayCoversSlotsOneToTheStudentCountOnly) {
 
 class AttendanceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder.write(kAttendanceFile, initialContents(dataFiles()[1], 1996));
-  }
+  void SetUp() override { folder.write(kAttendanceFile, initialContents(dataFiles()[1], 1996)); }
   test::TempFolder folder;
   FileSystem& fs = realFileSystem();
 };

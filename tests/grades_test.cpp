@@ -62,7 +62,7 @@ TEST(GradeSlots, MarksAndValues) {
   EXPECT_EQ(item.grade(1), "85   ");
   EXPECT_EQ(item.grade(36), "100.5");
   EXPECT_EQ(item.grade(2), "-----");
-  EXPECT_EQ(item.toBytes().substr(8, 5), "85   ");     // slot 1 at offset 8
+  EXPECT_EQ(item.toBytes().substr(8, 5), "85   ");    // slot 1 at offset 8
   EXPECT_EQ(item.toBytes().substr(183, 5), "100.5");  // slot 36 at offset 5 * 36 + 3
   EXPECT_EQ(item.grade(0), "");
 
@@ -126,9 +126,7 @@ TEST_F(GradeFilesTest, RenamingRewritesEveryCategoryNameAndNothingElse) {
   ASSERT_EQ(after.size(), before.size());
   for (int r = 1; r <= 40; ++r) {
     std::string old = recordOf(before, 38, r), now = recordOf(after, 38, r);
-    std::string expectedName = r >= 9 && r <= 12 ? "Reading        "
-                               : r >= 37         ? "A name much lon"
-                                                 : old.substr(0, 15);
+    std::string expectedName = r >= 9 && r <= 12 ? "Reading        " : r >= 37 ? "A name much lon" : old.substr(0, 15);
     EXPECT_EQ(now.substr(0, 15), expectedName) << "record " << r;
     EXPECT_EQ(now.substr(15), old.substr(15)) << "record " << r;
   }

@@ -243,7 +243,6 @@ TEST_F(ResetTest, OldFilesAreKeptInABackupFolderThatTheScreenNames) {
   EXPECT_EQ(filesIn(folder), newFiles(2026));
   ASSERT_EQ(backupFoldersIn(folder), std::vector<std::string>{"backup-20261223-103000"});
   for (const auto& [name, bytes] : filesInUse()) EXPECT_EQ(folder.read("backup-20261223-103000/" + name), *bytes);
-
 }
 
 TEST_F(ResetTest, AKeyAfterTheBackupMessageHandsBack) {
@@ -293,8 +292,7 @@ TEST_F(ResetTest, AFileThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
   } cases[] = {
       {"open roster.dat.reset", 1, EACCES, "Cannot create roster.dat: Permission denied",
        "Working on the ROSTER database."},
-      {"pwrite", 2, ENOSPC, "Cannot write attend.dat: No space left on device",
-       "Working on the ATTENDANCE database."},
+      {"pwrite", 2, ENOSPC, "Cannot write attend.dat: No space left on device", "Working on the ATTENDANCE database."},
       {"fdatasync", 3, EIO, "Cannot write grades.idx: Input/output error", "Working on the GRADES index."},
       {"pwrite", 4, EFBIG, "Cannot write grades.dat: File too large", "Working on the GRADES database."},
       {"mkdir", 1, EROFS, "Cannot create the folder backup-20261223-103000: Read-only file system", ""},
@@ -467,7 +465,8 @@ TEST_P(ResetAtomicityTest, EveryStepFailing) {
     steps = fs.changingCalls();
     std::string all;
     for (const std::string& call : fs.log()) all += call + "\n";
-    for (const char* call : {"open ", "pwrite", "fdatasync", "fsync", "rename ", "unlink "}) EXPECT_NE(all.find(call), std::string::npos) << call;
+    for (const char* call : {"open ", "pwrite", "fdatasync", "fsync", "rename ", "unlink "})
+      EXPECT_NE(all.find(call), std::string::npos) << call;
     if (GetParam()) {
       EXPECT_NE(all.find("link "), std::string::npos);
     }
