@@ -33,12 +33,15 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     return 1;
   }
   FileSystem& fs = realFileSystem();
+  std::unique_ptr<Terminal> term = openRealTerminal(mark.shellState);
+  // Before any data file is read. With the terminal open, a failure still
+  // gives the shell its own terminal modes back (inside a hand-over chain the
+  // modes found at start are the previous program's).
   if (IoResult failed = finishInterruptedReset(fs)) {
+    term->shutdown();
     std::fprintf(stderr, "%s\n", failed->message().c_str());
     return 1;
   }
-
-  std::unique_ptr<Terminal> term = openRealTerminal(mark.shellState);
   ExecLauncher launcher(*term);
   Platform platform{*term, systemClock(), fs, launcher};
   int status = body(platform, trustedRunState(fs, mark));

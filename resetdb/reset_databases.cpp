@@ -1,19 +1,135 @@
 #include "resetdb/reset_databases.h"
 
+#include <string_view>
+
+#include "common/attendance.h"
+#include "common/data_folder.h"
+#include "common/grades.h"
+#include "common/roster.h"
 #include "common/screen.h"
 
 namespace tw {
+
+namespace {
+
+constexpr int kProgressRow = 13;
+constexpr int kMessageRow = 15;
+
+[[noreturn]] void backToMainProgram(Platform& p) {
+  clearForLeaving(p.term);
+  p.launcher.handOver("kelo");
+}
+
+// "Y" or "y" goes on; "N", "n" or ESC declines; any other key is ignored.
+bool userConfirms(Platform& p) {
+  p.term.setColour(colour::Red, 0);
+  p.term.moveTo(24, 1);
+  p.term.write("ESC to return");
+  p.term.setColour(colour::Brown, 0);
+  p.term.moveTo(7, 1);
+  p.term.writeLine("This option will reset all databases to their initial states.  All attendance,");
+  p.term.moveTo(8, 1);
+  p.term.writeLine("grade and roster data will be erased.");
+  p.term.setColour(colour::White, 0);
+  p.term.moveTo(10, 1);
+  p.term.write("Are you sure you wish to continue? ");
+  for (;;) {
+    KeyCode key = clockWait(p.term, p.clock);
+    if (isChar(key, 'Y') || isChar(key, 'y')) return true;
+    if (isChar(key, 'N') || isChar(key, 'n') || isEsc(key)) return false;
+  }
+}
+
+std::string_view progressLine(const DataFile& file) {
+  std::string_view name = file.name;
+  if (name == kRosterFile) return "Working on the ROSTER database.";
+  if (name == kAttendanceFile) return "Working on the ATTENDANCE database.";
+  if (name == kGradeIndexFile) return "Working on the GRADES index.";
+  return "Working on the GRADES database.";
+}
+
+void showProgress(Terminal& term, const DataFile& file) {
+  if (std::string_view(file.name) != kRosterFile) blankRow(term, kProgressRow, colour::Black, colour::Black);
+  term.setColour(colour::Brown, 0);
+  term.moveTo(kProgressRow, 1);
+  term.writeLine(progressLine(file));
+  term.setColour(colour::Black, colour::Black);
+}
+
+// Messages after the files were written (or not), one a row from row 15,
+// then a wait for any key.
+void showAndWait(Terminal& term, const std::vector<std::string>& lines) {
+  term.setColour(colour::Brown, 0);
+  int row = kMessageRow;
+  for (const std::string& line : lines) {
+    term.moveTo(row++, 1);
+    term.writeLine(line.substr(0, kScreenColumns - 1));
+  }
+  term.moveTo(row + 1, 1);
+  term.writeLine("Press any key to return.");
+  plainWait(term);
+}
+
+void reportOutcome(Terminal& term, const ResetOutcome& outcome) {
+  switch (outcome.result) {
+    case ResetOutcome::Result::NothingReplaced:
+      showAndWait(term, {outcome.error->message(), "The databases were not reset: every data file is as it was."});
+      return;
+    case ResetOutcome::Result::Unfinished:
+      showAndWait(term, {outcome.error->message(), "The new data files are ready but not all in place yet.",
+                         "The reset will be completed when Tallywick next starts."});
+      return;
+    case ResetOutcome::Result::Replaced: {
+      std::vector<std::string> lines;
+      if (outcome.error) lines = {outcome.error->message(), "The reset was completed on a second attempt.", ""};
+      if (!outcome.backupFolder.empty())
+        lines.push_back("The old data files were kept in the folder " + outcome.backupFolder + ".");
+      if (!lines.empty()) showAndWait(term, lines);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
+  const std::string prompt = "School year begins in September of (default = " + std::to_string(defaultYear) + "): ";
+  for (;;) {
+    blankRow(term, 12, colour::Black, colour::Black);
+    term.setColour(colour::Brown, 0);
+    term.moveTo(12, 1);
+    term.write(prompt);
+    term.setColour(colour::White, 0);
+    std::optional<std::string> line = term.readLine(4);
+    if (!line) return std::nullopt;
+    if (line->empty()) return defaultYear;
+    if (line->size() == 4 && line->find_first_not_of("0123456789") == std::string::npos) {
+      int year = std::stoi(*line);
+      if (year >= 1901 && year <= 2099) return year;
+    }
+  }
+}
 
 int runResetProgram(Platform& p, RunState state) {
   // Not started from the main program: back to kelo before drawing anything,
   // and kelo asks for the password whatever the run-state file says.
   if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
-  p.term.bindStandardKeys();
-  drawFrame(p.term, p.clock, Frame{"kelodb", 36, "ESC to return"});
-  while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {
+
+  drawFrame(p.term, p.clock, Frame{"Reset Databases", 33, {}});
+  int year = currentSchoolYear(p.clock.now());
+  if (state != RunState::CreateDatabases) {
+    if (!userConfirms(p)) backToMainProgram(p);
+    blankRow(p.term, 10, colour::Cyan, 0);
+    p.term.setColour(colour::Black, colour::Black);
+    std::optional<int> chosen = askSchoolYear(p.term, year);
+    if (!chosen) backToMainProgram(p);
+    year = *chosen;
   }
-  clearForLeaving(p.term);
-  p.launcher.handOver("kelo");
+
+  ResetOutcome outcome =
+      resetDataFiles(p.fs, year, p.clock.now(), [&](const DataFile& file) { showProgress(p.term, file); });
+  reportOutcome(p.term, outcome);
+  backToMainProgram(p);
 }
 
 }  // namespace tw

@@ -1,0 +1,164 @@
+#include "common/grades.h"
+
+#include <cerrno>
+
+#include "common/numeric.h"
+#include "common/roster.h"
+
+namespace tw {
+
+namespace {
+
+std::string fieldOf(std::string_view record, RecordField field) {
+  return std::string(record.substr(field.offset, field.length));
+}
+
+size_t gradeSlotOffset(int slot) { return kGradeSlotLength * static_cast<size_t>(slot - 1); }
+
+}  // namespace
+
+std::string_view initialCategoryName(int category) {
+  static constexpr std::string_view names[kCategories] = {
+      "Category One", "Category Two",   "Category Three", "Category Four", "Category Five",
+      "Category Six", "Category Seven", "Category Eight", "Category Nine", "Category Ten"};
+  return category >= 1 && category <= kCategories ? names[category - 1] : std::string_view{};
+}
+
+std::string_view initialSubcategoryName(int subcategory) {
+  static constexpr std::string_view names[kSubcategories] = {"Homework", "Projects", "Tests", "Miscellaneous"};
+  return subcategory >= 1 && subcategory <= kSubcategories ? names[subcategory - 1] : std::string_view{};
+}
+
+bool isCategoryInUse(std::string_view name) {
+  return name.substr(0, kUnusedCategoryPrefix.size()) != kUnusedCategoryPrefix;
+}
+
+bool holdsGrade(std::string_view slot) { return slot != kNoGrade; }
+
+// GradeIndexRecord -----------------------------------------------------------
+
+GradeIndexRecord GradeIndexRecord::initial(int record) {
+  int category = (record - 1) / kSubcategories + 1;
+  int subcategory = (record - 1) % kSubcategories + 1;
+  GradeIndexRecord index;
+  index.categoryName = fitToWidth(initialCategoryName(category), gradeIndexField::CategoryName.length);
+  index.subcategoryName = fitToWidth(initialSubcategoryName(subcategory), gradeIndexField::SubcategoryName.length);
+  index.firstItemRecord =
+      fitToWidth(numberText(kItemRecordsPerSubcategory * (record - 1) + 1), gradeIndexField::FirstItemRecord.length);
+  return index;
+}
+
+GradeIndexRecord GradeIndexRecord::fromBytes(std::string_view bytes) {
+  std::string padded = fitToWidth(bytes, kGradeIndexRecordLength);
+  GradeIndexRecord index;
+  index.categoryName = fieldOf(padded, gradeIndexField::CategoryName);
+  index.subcategoryName = fieldOf(padded, gradeIndexField::SubcategoryName);
+  index.firstItemRecord = fieldOf(padded, gradeIndexField::FirstItemRecord);
+  return index;
+}
+
+std::string GradeIndexRecord::toBytes() const {
+  return fitToWidth(categoryName, gradeIndexField::CategoryName.length) +
+         fitToWidth(subcategoryName, gradeIndexField::SubcategoryName.length) +
+         fitToWidth(firstItemRecord, gradeIndexField::FirstItemRecord.length);
+}
+
+int GradeIndexRecord::firstItemRecordNumber() const { return wholeNumericValue(firstItemRecord); }
+
+// GradeItemRecord ------------------------------------------------------------
+
+GradeItemRecord GradeItemRecord::undated() {
+  GradeItemRecord item;
+  item.gradeSlots.clear();
+  for (int slot = 1; slot <= kGradeSlots; ++slot) item.gradeSlots += kNoGrade;
+  item.weight = fitToWidth("1", gradeItemField::Weight.length);
+  return item;
+}
+
+GradeItemRecord GradeItemRecord::fromBytes(std::string_view bytes) {
+  std::string padded = fitToWidth(bytes, kGradeItemRecordLength);
+  GradeItemRecord item;
+  item.itemDate = fieldOf(padded, gradeItemField::ItemDate);
+  item.gradeSlots = fieldOf(padded, gradeItemField::GradeSlots);
+  item.comment = fieldOf(padded, gradeItemField::Comment);
+  item.weight = fieldOf(padded, gradeItemField::Weight);
+  return item;
+}
+
+std::string GradeItemRecord::toBytes() const {
+  return fitToWidth(itemDate, gradeItemField::ItemDate.length) +
+         fitToWidth(gradeSlots, gradeItemField::GradeSlots.length) +
+         fitToWidth(comment, gradeItemField::Comment.length) + fitToWidth(weight, gradeItemField::Weight.length);
+}
+
+std::string GradeItemRecord::grade(int slot) const {
+  if (slot < 1 || slot > kGradeSlots) return {};
+  return fitToWidth(gradeSlots, gradeItemField::GradeSlots.length).substr(gradeSlotOffset(slot), kGradeSlotLength);
+}
+
+bool GradeItemRecord::setGrade(int slot, std::string_view text) {
+  if (slot < 1 || slot > kGradeSlots) return false;
+  gradeSlots = fitToWidth(gradeSlots, gradeItemField::GradeSlots.length);
+  gradeSlots.replace(gradeSlotOffset(slot), kGradeSlotLength, fitToWidth(text, kGradeSlotLength));
+  return true;
+}
+
+double GradeItemRecord::weightValue() const { return numericValue(weight); }
+
+// The index file -------------------------------------------------------------
+
+IoResult loadGradeIndex(FileSystem& fs, GradeIndexTable& table) {
+  IoError error;
+  std::optional<RecordFile> file =
+      RecordFile::open(fs, kGradeIndexFile, kGradeIndexRecordLength, RecordFile::Mode::ReadOnly, &error);
+  if (!file) return error;
+  for (int c = 1; c <= kCategories; ++c) {
+    for (int s = 1; s <= kSubcategories; ++s) {
+      std::string bytes;
+      if (IoResult failed = file->read(gradeIndexRecordNumber(c, s), bytes)) return failed;
+      GradeIndexRecord record = GradeIndexRecord::fromBytes(bytes);
+      size_t ci = static_cast<size_t>(c - 1), si = static_cast<size_t>(s - 1);
+      table.categoryNames[ci] = record.categoryName;
+      table.subcategoryNames[ci][si] = record.subcategoryName;
+      table.firstItemRecords[ci][si] = record.firstItemRecordNumber();
+    }
+  }
+  return file->close();
+}
+
+IoResult writeCategoryNames(FileSystem& fs, const std::array<std::string, kCategories>& names) {
+  IoError error;
+  std::optional<RecordFile> file =
+      RecordFile::open(fs, kGradeIndexFile, kGradeIndexRecordLength, RecordFile::Mode::ReadWrite, &error);
+  if (!file) return error;
+  for (int c = 1; c <= kCategories; ++c) {
+    for (int s = 1; s <= kSubcategories; ++s) {
+      int n = gradeIndexRecordNumber(c, s);
+      std::string bytes;
+      if (IoResult failed = file->read(n, bytes)) return failed;
+      GradeIndexRecord record = GradeIndexRecord::fromBytes(bytes);
+      record.categoryName = names[static_cast<size_t>(c - 1)];
+      if (IoResult failed = file->write(n, record.toBytes())) return failed;
+    }
+  }
+  return file->close();
+}
+
+// The item file --------------------------------------------------------------
+
+std::optional<GradeItemFile> GradeItemFile::open(FileSystem& fs, IoError* error, RecordFile::Mode mode) {
+  std::optional<RecordFile> file = RecordFile::open(fs, kGradeItemFile, kGradeItemRecordLength, mode, error);
+  if (!file) return std::nullopt;
+  return GradeItemFile(std::move(*file));
+}
+
+IoResult GradeItemFile::read(int record, GradeItemRecord& item) const {
+  std::string bytes;
+  if (IoResult failed = file_.read(record, bytes)) return failed;
+  item = GradeItemRecord::fromBytes(bytes);
+  return std::nullopt;
+}
+
+IoResult GradeItemFile::write(int record, const GradeItemRecord& item) { return file_.write(record, item.toBytes()); }
+
+}  // namespace tw

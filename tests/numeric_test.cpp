@@ -1,0 +1,36 @@
+#include "common/numeric.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+TEST(NumericValue, ReadsTheNumberATextBeginsWith) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {" 151", 151}, {"85   ", 85},    {"92.5", 92.5}, {"1  ", 1},    {"abc", 0},      {"", 0},
+      {"     ", 0},  {"-----", 0},     {"-7", -7},     {"+7", 7},     {" -2.5", -2.5}, {".5", 0.5},
+      {"5.", 5},     {"100.5", 100.5}, {"1.2.3", 1.2}, {"12ab", 12},  {"8 5", 8},      {"1e5", 1},
+      {"- 5", 0},    {".", 0},         {"-", 0},       {"00042", 42}, {"X5", 0},       {" 5851   ", 5851},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumericValue, WholeNumbersForRecordNumbersStayInRange) {
+  EXPECT_EQ(wholeNumericValue(" 151    "), 151);
+  EXPECT_EQ(wholeNumericValue("9.9"), 9);
+  EXPECT_EQ(wholeNumericValue("-3.7"), -3);
+  EXPECT_EQ(wholeNumericValue("99999999999999999999"), 0);
+}
+
+TEST(NumericValue, NumbersAreWrittenWithABlankForTheSign) {
+  EXPECT_EQ(numberText(1), " 1");
+  EXPECT_EQ(numberText(5851), " 5851");
+  EXPECT_EQ(numberText(0), " 0");
+  EXPECT_EQ(numberText(-3), "-3");
+}
+
+}  // namespace
+}  // namespace tw
