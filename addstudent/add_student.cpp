@@ -22,9 +22,12 @@ RosterFile openWholeRoster(Platform& p, RosterTable& table) {
   IoError error;
   std::optional<RosterFile> roster = RosterFile::open(p.fs, &error);
   IoResult failed;
-  if (!roster) failed = error;
-  else if (!roster->holdsAllSlots()) p.launcher.handOver("kelo");
-  else failed = loadRosterTable(*roster, table);
+  if (!roster)
+    failed = error;
+  else if (!roster->holdsAllSlots())
+    p.launcher.handOver("kelo");
+  else
+    failed = loadRosterTable(*roster, table);
   if (failed) {
     showFormMessage(p.term, failed->message() + ". Press any key.");
     plainWait(p.term);

@@ -103,7 +103,8 @@ void StudentForm::typeCharacter(char c) {
   value.push_back(c);
   // A cleared field's blank goes as soon as something is typed behind it.
   if (value.size() > 1 && value[0] == ' ') value.erase(0, 1);
-  if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z') value[0] = static_cast<char>(value[0] - 'a' + 'A');
+  if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z')
+    value[0] = static_cast<char>(value[0] - 'a' + 'A');
   if (current_ == kSexField && value != "M" && value != "F") value = " ";
 }
 
@@ -124,8 +125,7 @@ std::optional<std::string> StudentForm::nameRefusal() const {
   const std::string& name = text(kNameField);
   if (name == " " || name == layout(kNameField).placeholder)
     return "Type the student's name first: a student needs a name.";
-  if (isEmptySlotName(name))
-    return "A name may not begin with \"Student\": the roster reads that as an empty slot.";
+  if (isEmptySlotName(name)) return "A name may not begin with \"Student\": the roster reads that as an empty slot.";
   return std::nullopt;
 }
 

@@ -14,14 +14,10 @@ struct InformationLine {
   const std::string RosterRecord::*value;
 };
 constexpr InformationLine kInformationLines[] = {
-    {7, "Student name: ", &RosterRecord::studentName},
-    {8, "Date of birth: ", &RosterRecord::birthDate},
-    {9, "Male / Female: ", &RosterRecord::sex},
-    {10, "Street address: ", &RosterRecord::streetAddress},
-    {11, "City, State: ", &RosterRecord::cityState},
-    {12, "Zip: ", &RosterRecord::zipCode},
-    {13, "Telephone #: ", &RosterRecord::telephone},
-    {14, "Contact name: ", &RosterRecord::contactName},
+    {7, "Student name: ", &RosterRecord::studentName}, {8, "Date of birth: ", &RosterRecord::birthDate},
+    {9, "Male / Female: ", &RosterRecord::sex},        {10, "Street address: ", &RosterRecord::streetAddress},
+    {11, "City, State: ", &RosterRecord::cityState},   {12, "Zip: ", &RosterRecord::zipCode},
+    {13, "Telephone #: ", &RosterRecord::telephone},   {14, "Contact name: ", &RosterRecord::contactName},
 };
 // Where a slot that cannot be read is told.
 constexpr int kReadFailureRow = 16;

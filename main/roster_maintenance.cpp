@@ -39,8 +39,10 @@ void handOverToAddStudent(MainSession& s) {
     showMessage(s.p.term, failed->message() + " (the add-student form was not started)");
     IoError error;
     std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &error);
-    if (reopened) s.roster = std::move(*reopened);
-    else showMessage(s.p.term, error.message());
+    if (reopened)
+      s.roster = std::move(*reopened);
+    else
+      showMessage(s.p.term, error.message());
     return;
   }
   // The screen stays as it is: kelo2 clears it.

@@ -171,7 +171,10 @@ TEST_F(AddStudent, F1ThatAddsNothingSaysWhyAndKeepsTheForm) {
   for (const Case& c : {
            Case{"placeholder", {}, "", false, noName},
            Case{"blank", {}, "", true, noName},
-           Case{"begins with Student", {}, "studentson, Al", true,
+           Case{"begins with Student",
+                {},
+                "studentson, Al",
+                true,
                 "A name may not begin with \"Student\": the roster reads that as an empty slot."},
            Case{"full roster", full, "Lee, Ann", true,
                 "The roster is full: 36 students are listed and no more can be added."},

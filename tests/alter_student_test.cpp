@@ -40,8 +40,10 @@ class AlterStudent : public ::testing::Test {
   void expectOnlySlotChanged(int changed) {
     for (int slot = 1; slot <= kRosterSlots; ++slot) {
       std::string was = before.substr(static_cast<size_t>(slot - 1) * kRosterRecordLength, kRosterRecordLength);
-      if (slot == changed) EXPECT_NE(slotBytes(folder, slot), was) << slot;
-      else EXPECT_EQ(slotBytes(folder, slot), was) << slot;
+      if (slot == changed)
+        EXPECT_NE(slotBytes(folder, slot), was) << slot;
+      else
+        EXPECT_EQ(slotBytes(folder, slot), was) << slot;
     }
   }
 
@@ -142,8 +144,9 @@ TEST_F(AlterStudent, RefusesANameThatWouldEmptyTheSlotAndKeepsTheForm) {
     const char* keys;
     std::string_view message;
   };
-  for (const Case& c : {Case{"\bstudents, Al", "A name may not begin with \"Student\": the roster reads that as an empty slot."},
-                        Case{"", "Type the student's name first: a student needs a name."}}) {
+  for (const Case& c :
+       {Case{"\bstudents, Al", "A name may not begin with \"Student\": the roster reads that as an empty slot."},
+        Case{"", "Type the student's name first: a student needs a name."}}) {
     useStudents(kThree);
     term.function(3).function(1);
     for (int n = 0; n < 9; ++n) term.backspace();

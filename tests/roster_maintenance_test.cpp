@@ -148,8 +148,8 @@ TEST_F(RosterMaintenance, TheListShowsTheStudentsSortedOverTheMenu) {
     Position at = listPosition(k);
     int fg = k == 1 ? colour::Black : colour::White;
     int bg = k == 1 ? colour::White : colour::Black;
-    EXPECT_TRUE(term.shows(at.row, at.column, kFiveSorted[static_cast<size_t>(k - 1)] + " ", fg, bg))
-        << k << "\n" << term.dump();
+    EXPECT_TRUE(term.shows(at.row, at.column, kFiveSorted[static_cast<size_t>(k - 1)] + " ", fg, bg)) << k << "\n"
+                                                                                                      << term.dump();
   }
   // Rows 6 to 9 were blanked: the menu entries are gone, the frame stays.
   EXPECT_EQ(term.line(8), "Evans, Eve");
@@ -198,8 +198,10 @@ TEST_F(RosterMaintenance, CursorKeysMoveTheSelectionWithTheWrapRules) {
     for (int k = 1; k <= 5; ++k) {
       Position at = listPosition(k);
       const std::string name = kFiveSorted[static_cast<size_t>(k - 1)];
-      if (screen.shows(at.row, at.column, name, colour::Black, colour::White)) found = found ? -1 : k;
-      else EXPECT_TRUE(screen.shows(at.row, at.column, name + " ", colour::White)) << c.what << " " << k;
+      if (screen.shows(at.row, at.column, name, colour::Black, colour::White))
+        found = found ? -1 : k;
+      else
+        EXPECT_TRUE(screen.shows(at.row, at.column, name + " ", colour::White)) << c.what << " " << k;
     }
     EXPECT_EQ(found, c.selected) << c.what << "\n" << screen.dump();
   }

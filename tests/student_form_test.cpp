@@ -40,29 +40,30 @@ TEST_P(StudentFormKeyRules, GiveTheFieldText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StudentFormKeyRules,
-    ::testing::Values(
-        KeyRuleCase{"only the first letter of a name is raised", 1, "\bsmith, john", "Smith, john"},
-        KeyRuleCase{"a capital inside a name stays", 1, "\bmcDonald, ann", "McDonald, ann"},
-        KeyRuleCase{"typing onto a placeholder appends to it", 2, "1", "DOB1"},
-        KeyRuleCase{"Backspace clears a placeholder in one press", 7, "\b", " "},
-        KeyRuleCase{"Backspace removes the last character", 1, "\bAbc\b", "Ab"},
-        KeyRuleCase{"Backspace on the last character leaves a blank", 1, "\bA\b", " "},
-        KeyRuleCase{"a cleared field's blank goes with the next character", 4, "\b 12 elm st", "12 elm st"},
-        KeyRuleCase{"the street is not capitalised", 4, "\bmain st", "main st"},
-        KeyRuleCase{"the city is capitalised", 5, "\bnew york, ny", "New york, ny"},
-        KeyRuleCase{"the contact name is capitalised", 8, "\bmom", "Mom"},
-        KeyRuleCase{"the zip is not capitalised", 6, "\babc", "abc"},
-        KeyRuleCase{"f after clearing gives F", 3, "\bf", "F"},
-        KeyRuleCase{"m after clearing gives M", 3, "\bm", "M"},
-        KeyRuleCase{"a second letter resets the sex to a blank", 3, "\bfm", " "},
-        KeyRuleCase{"typing onto MF resets it to a blank", 3, "f", " "},
-        KeyRuleCase{"MF typed after clearing ends as a blank", 3, "\bMF", " "},
-        KeyRuleCase{"any other letter is no sex", 3, "\bx", " "},
-        KeyRuleCase{"the semicolon is never taken", 1, "\bA;b;", "Ab"},
-        KeyRuleCase{"z is the last character taken", 4, "\bz{|}~", "z"},
-        KeyRuleCase{"Enter, Tab and other controls are not taken", 1, "\bA\r\t\x01", "A"},
-        KeyRuleCase{"a name longer than the record is kept while editing", 1,
-                    "\bAbcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs", "Abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs"}),
+    ::testing::Values(KeyRuleCase{"only the first letter of a name is raised", 1, "\bsmith, john", "Smith, john"},
+                      KeyRuleCase{"a capital inside a name stays", 1, "\bmcDonald, ann", "McDonald, ann"},
+                      KeyRuleCase{"typing onto a placeholder appends to it", 2, "1", "DOB1"},
+                      KeyRuleCase{"Backspace clears a placeholder in one press", 7, "\b", " "},
+                      KeyRuleCase{"Backspace removes the last character", 1, "\bAbc\b", "Ab"},
+                      KeyRuleCase{"Backspace on the last character leaves a blank", 1, "\bA\b", " "},
+                      KeyRuleCase{"a cleared field's blank goes with the next character", 4, "\b 12 elm st",
+                                  "12 elm st"},
+                      KeyRuleCase{"the street is not capitalised", 4, "\bmain st", "main st"},
+                      KeyRuleCase{"the city is capitalised", 5, "\bnew york, ny", "New york, ny"},
+                      KeyRuleCase{"the contact name is capitalised", 8, "\bmom", "Mom"},
+                      KeyRuleCase{"the zip is not capitalised", 6, "\babc", "abc"},
+                      KeyRuleCase{"f after clearing gives F", 3, "\bf", "F"},
+                      KeyRuleCase{"m after clearing gives M", 3, "\bm", "M"},
+                      KeyRuleCase{"a second letter resets the sex to a blank", 3, "\bfm", " "},
+                      KeyRuleCase{"typing onto MF resets it to a blank", 3, "f", " "},
+                      KeyRuleCase{"MF typed after clearing ends as a blank", 3, "\bMF", " "},
+                      KeyRuleCase{"any other letter is no sex", 3, "\bx", " "},
+                      KeyRuleCase{"the semicolon is never taken", 1, "\bA;b;", "Ab"},
+                      KeyRuleCase{"z is the last character taken", 4, "\bz{|}~", "z"},
+                      KeyRuleCase{"Enter, Tab and other controls are not taken", 1, "\bA\r\t\x01", "A"},
+                      KeyRuleCase{"a name longer than the record is kept while editing", 1,
+                                  "\bAbcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs",
+                                  "Abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs"}),
     [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
@@ -90,9 +91,9 @@ struct StoredCase {
 };
 
 TEST(StudentForm, StoresTheDateOfBirthWithAOneDigitMonthMended) {
-  for (const StoredCase& c : {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "},
-                              StoredCase{"\b1/5/85", "1/5/85  "}, StoredCase{"\b11/15/1985", "11/15/19"},
-                              StoredCase{"", "DOB     "}}) {
+  for (const StoredCase& c :
+       {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "}, StoredCase{"\b1/5/85", "1/5/85  "},
+        StoredCase{"\b11/15/1985", "11/15/19"}, StoredCase{"", "DOB     "}}) {
     MemoryTerminal term;
     StudentForm form;
     moveToField(form, term, 2);
@@ -123,9 +124,9 @@ TEST(StudentForm, RefusesNoNameAndNamesThatReadAsAnEmptySlot) {
     const char* keys;
     bool refused;
   };
-  for (const Case& c : {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"s", true},
-                        Case{"\bstudentson, Al", true}, Case{"\bStudebaker, Al", false}, Case{"\bStu", false},
-                        Case{"\b Smith", false}}) {
+  for (const Case& c :
+       {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"s", true}, Case{"\bstudentson, Al", true},
+        Case{"\bStudebaker, Al", false}, Case{"\bStu", false}, Case{"\b Smith", false}}) {
     MemoryTerminal term;
     StudentForm form;
     typeInto(form, term, c.keys);
@@ -163,7 +164,7 @@ TEST(StudentForm, DrawsPaddedLabelsValuesAndTheHighlight) {
   form.drawHighlight(term);
   EXPECT_TRUE(term.shows(7, 1, fitToWidth("Student name (Last, First I):", 30), 6)) << term.dump();
   EXPECT_TRUE(term.shows(7, 31, "Student", 0, 7));
-  EXPECT_TRUE(term.shows(7, 38, " ", 7));  // the blank behind the previous field
+  EXPECT_TRUE(term.shows(7, 38, " ", 7));                   // the blank behind the previous field
   EXPECT_TRUE(term.shows(7, 39, std::string(18, ' '), 6));  // the label's padding to 56
   EXPECT_TRUE(term.shows(7, 57, "x", 4));
   EXPECT_TRUE(term.shows(8, 1, "Date of birth (MM/DD/YY):", 6));
