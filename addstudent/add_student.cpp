@@ -1,18 +1,102 @@
 #include "addstudent/add_student.h"
 
+#include "common/roster.h"
 #include "common/screen.h"
+#include "common/student_form.h"
 
 namespace tw {
+
+namespace {
+
+constexpr Position kHelpAt{25, 40};
+constexpr std::string_view kHelp = "F1- Add to database";
+constexpr std::string_view kRosterFull = "The roster is full: 36 students are listed and no more can be added.";
+
+// The roster as kelo2 may write it: all 36 slots there. A missing file is not
+// created and a file of another size is not touched; kelo, started instead,
+// sends the teacher to database creation. A file that cannot be opened or read
+// is named on the screen first.
+RosterFile openWholeRoster(Platform& p, RosterTable& table) {
+  std::optional<long long> size = fileSize(p.fs, kRosterFile);
+  if (!size || *size != static_cast<long long>(kRosterSlots * kRosterRecordLength)) p.launcher.handOver("kelo");
+  IoError error;
+  std::optional<RosterFile> roster = RosterFile::open(p.fs, &error);
+  IoResult failed;
+  if (!roster)
+    failed = error;
+  else if (!roster->holdsAllSlots())
+    p.launcher.handOver("kelo");
+  else
+    failed = loadRosterTable(*roster, table);
+  if (failed) {
+    showFormMessage(p.term, failed->message() + ". Press any key.");
+    plainWait(p.term);
+    if (roster) roster->close();
+    p.launcher.handOver("kelo");
+  }
+  return std::move(*roster);
+}
+
+// Writes the form into the slot after the last student. Gives what to tell the
+// teacher when nothing was added.
+std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, const StudentForm& form) {
+  if (table.isFull()) return std::string(kRosterFull);
+  if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
+  RosterRecord record = form.toRecord();
+  int slot = table.highestSlot + 1;
+  if (IoResult failed = roster.write(slot, record)) return "Not added. " + failed->message() + ".";
+  table.entries.push_back({record.studentName, slot});
+  table.highestSlot = slot;
+  return std::nullopt;
+}
+
+// One form after another until ESC.
+void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
+  for (;;) {
+    StudentForm form;
+    drawStudentCountLine(term, table.count());
+    form.drawLabels(term);
+    form.drawValues(term);
+    bool added = false;
+    while (!added) {
+      form.drawHighlight(term);
+      KeyCode key;
+      StudentForm::Outcome outcome;
+      do {
+        key = keyWait(term);
+        if (isEsc(key)) return;
+        outcome = form.applyKey(term, key);
+      } while (outcome == StudentForm::Outcome::WaitOn);
+      clearFormMessage(term);
+      if (outcome != StudentForm::Outcome::Submit) continue;
+      if (std::optional<std::string> notAdded = addStudent(roster, table, form)) {
+        showFormMessage(term, *notAdded);
+        continue;
+      }
+      for (int row = 7; row <= 14; ++row) blankRow(term, row);
+      added = true;
+    }
+  }
+}
+
+}  // namespace
 
 int runAddStudentProgram(Platform& p, RunState state) {
   // Not started from the main program: back to kelo before drawing anything,
   // and kelo asks for the password whatever the run-state file says.
   if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
+  p.term.setColour(colour::White, 0);
+  p.term.clear();
   p.term.bindStandardKeys();
-  drawFrame(p.term, p.clock, Frame{"kelo2", 36, "ESC to return"});
-  while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {
-  }
-  clearForLeaving(p.term);
+  RosterTable table;
+  RosterFile roster = openWholeRoster(p, table);
+  // F1 adds the student on the screen; unbound, it cannot be typed as "R".
+  p.term.bindKey(1, std::nullopt);
+  p.term.setColour(colour::Red, 0);
+  p.term.writeAt(kHelpAt.row, kHelpAt.column, kHelp);
+  runForms(p.term, roster, table);
+  // Every added student was synced as it was written; closing only lets go of the file.
+  roster.close();
   p.launcher.handOver("kelo");
 }
 

@@ -1,13 +1,81 @@
 #include "main/roster_maintenance.h"
 
 #include "common/screen.h"
+#include "main/alter_student.h"
+#include "main/roster_list.h"
 
 namespace tw {
 
-void rosterMaintenanceMenu(MainSession& s) {
+namespace {
+
+constexpr Position kPark{12, 1};
+constexpr int kMenuColumn = 29;
+// Where a failed hand-over is told, below the menu.
+constexpr int kMessageRow = 20;
+
+void drawRosterMaintenanceMenu(MainSession& s) {
+  s.table.sortByName();
+  drawRosterMaintenanceFrame(s);
+  const int count = s.table.count();
+  drawMenu(s.p.term, kMenuColumn,
+           {{7, "F1", "Display Roster", count == 0 ? " (no students to display)" : ""},
+            {8, "F2", "Add a Student", s.table.isFull() ? " (Database is full)" : ""},
+            {9, "F3", "Alter Student Data", count == 0 ? " (no students to alter)" : ""}});
+}
+
+void showMessage(Terminal& term, const std::string& message) {
+  blankRow(term, kMessageRow);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(kMessageRow, 1, message);
+}
+
+// F2: kelo2 adds the students and hands back to kelo, which comes back here
+// by the run state. Returns only when the run state could not be written: the
+// teacher is told, and the roster is opened again so that kelo goes on.
+void handOverToAddStudent(MainSession& s) {
+  // Every write to the roster was synced when it was made; closing lets go of it.
+  s.roster.close();
+  if (IoResult failed = writeRunState(s.p.fs, RunState::FromRosterMaintenance)) {
+    showMessage(s.p.term, failed->message() + " (the add-student form was not started)");
+    IoError error;
+    std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &error);
+    if (reopened)
+      s.roster = std::move(*reopened);
+    else
+      showMessage(s.p.term, error.message());
+    return;
+  }
+  // The screen stays as it is: kelo2 clears it.
+  s.p.launcher.handOver("kelo2");
+}
+
+}  // namespace
+
+void drawRosterMaintenanceFrame(MainSession& s) {
   drawFrame(s.p.term, s.p.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
   drawStudentCountLine(s.p.term, s.table.count());
-  while (!isEsc(clockWait(s.p.term, s.p.clock, Position{12, 1}))) {
+}
+
+void rosterMaintenanceMenu(MainSession& s) {
+  for (;;) {
+    drawRosterMaintenanceMenu(s);
+    bool redraw = false;
+    while (!redraw) {
+      KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
+      if (isChar(key, 'R')) {
+        if (s.table.count() > 0) {
+          showRosterList(s);
+          redraw = true;
+        }
+      } else if (isChar(key, 'G')) {
+        alterStudentInformation(s);
+        redraw = true;
+      } else if (isChar(key, 'A')) {
+        if (!s.table.isFull()) handOverToAddStudent(s);
+      } else if (isEsc(key)) {
+        return;
+      }
+    }
   }
 }
 

@@ -10,4 +10,8 @@ namespace tw {
 // (back to the main menu); F2 hands over to kelo2 and does not return.
 void rosterMaintenanceMenu(MainSession& session);
 
+// What the menu and the screens over it share: the frame with "Roster
+// Maintenance" and "ESC to return", and the student-count line.
+void drawRosterMaintenanceFrame(MainSession& session);
+
 }  // namespace tw

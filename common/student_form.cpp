@@ -1,0 +1,147 @@
+#include "common/student_form.h"
+
+namespace tw {
+
+const std::array<StudentFormField, kStudentFormFields> kStudentFormLayout{{
+    {"Student name (Last, First I):", 56, {7, 31}, "Student", rosterField::StudentName},
+    {"Date of birth (MM/DD/YY):", 47, {8, 27}, "DOB", rosterField::BirthDate},
+    {"Male or Female (M/F):", 29, {9, 23}, "MF", rosterField::Sex},
+    {"Street address:", 56, {10, 17}, "Street", rosterField::StreetAddress},
+    {"City, State:", 56, {11, 14}, "City", rosterField::CityState},
+    {"Zip code:", 30, {12, 11}, "Zip", rosterField::ZipCode},
+    {"Telephone number:", 48, {13, 19}, "Phone", rosterField::Telephone},
+    {"Contact name:", 56, {14, 14}, "Name", rosterField::ContactName},
+}};
+
+namespace {
+
+constexpr int kNameField = 1;
+constexpr int kBirthDateField = 2;
+constexpr int kSexField = 3;
+// Blanks written over a field that Backspace has emptied.
+constexpr size_t kClearedFieldBlanks = 35;
+
+// Fields whose first letter is raised to a capital: the names and the city.
+bool capitalisesFirstLetter(int field) { return field == 1 || field == 3 || field == 5 || field == 8; }
+
+}  // namespace
+
+void showFormMessage(Terminal& term, std::string_view message) {
+  blankRow(term, kFormMessageRow);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(kFormMessageRow, 1, message);
+}
+
+void clearFormMessage(Terminal& term) { blankRow(term, kFormMessageRow); }
+
+StudentForm::StudentForm() {
+  for (int field = 1; field <= kStudentFormFields; ++field) textOf(field) = std::string(layout(field).placeholder);
+}
+
+StudentForm StudentForm::filledFrom(const RosterRecord& record) {
+  StudentForm form;
+  const std::array<const std::string*, kStudentFormFields> stored{
+      &record.studentName, &record.birthDate, &record.sex,       &record.streetAddress,
+      &record.cityState,   &record.zipCode,   &record.telephone, &record.contactName};
+  for (int field = 1; field <= kStudentFormFields; ++field) {
+    std::string value = withoutTrailingBlanks(*stored[static_cast<size_t>(field - 1)]);
+    form.textOf(field) = value.empty() ? " " : value;
+  }
+  return form;
+}
+
+void StudentForm::drawLabels(Terminal& term) const {
+  term.setColour(colour::Brown, 0);
+  for (int field = 1; field <= kStudentFormFields; ++field) {
+    const StudentFormField& f = layout(field);
+    term.writeAt(f.value.row, 1, fitToWidth(f.label, f.labelWidth));
+  }
+}
+
+void StudentForm::drawValues(Terminal& term) const {
+  term.setColour(colour::White, 0);
+  for (int field = 1; field <= kStudentFormFields; ++field) {
+    const StudentFormField& f = layout(field);
+    term.writeAt(f.value.row, f.value.column, text(field));
+  }
+}
+
+void StudentForm::drawHighlight(Terminal& term) const {
+  const StudentFormField& before = layout(previous_);
+  term.setColour(colour::White, 0);
+  term.writeAt(before.value.row, before.value.column, text(previous_) + " ");
+  const StudentFormField& now = layout(current_);
+  term.setColour(colour::Black, colour::White);
+  term.writeAt(now.value.row, now.value.column, text(current_));
+}
+
+StudentForm::Outcome StudentForm::applyKey(Terminal& term, const KeyCode& key) {
+  previous_ = current_;
+  if (isExtended(key, scan::F1)) return Outcome::Submit;
+  if (isChar(key, kBackspace)) {
+    backspace(term);
+    return Outcome::Changed;
+  }
+  if (isExtended(key, scan::Down)) {
+    current_ = current_ == kStudentFormFields ? 1 : current_ + 1;
+    return Outcome::Changed;
+  }
+  if (isExtended(key, scan::Up)) {
+    current_ = current_ == 1 ? kStudentFormFields : current_ - 1;
+    return Outcome::Changed;
+  }
+  if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return Outcome::WaitOn;
+  if (key.size() == 1) {
+    unsigned char code = static_cast<unsigned char>(key[0]);
+    if (code >= 31 && code <= 122 && code != ';') typeCharacter(key[0]);
+  }
+  return Outcome::Changed;
+}
+
+void StudentForm::typeCharacter(char c) {
+  std::string& value = textOf(current_);
+  value.push_back(c);
+  // A cleared field's blank goes as soon as something is typed behind it.
+  if (value.size() > 1 && value[0] == ' ') value.erase(0, 1);
+  if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z')
+    value[0] = static_cast<char>(value[0] - 'a' + 'A');
+  if (current_ == kSexField && value != "M" && value != "F") value = " ";
+}
+
+void StudentForm::backspace(Terminal& term) {
+  std::string& value = textOf(current_);
+  // A placeholder goes in one press.
+  if (value == layout(current_).placeholder) value = " ";
+  value.pop_back();
+  if (value.empty()) {
+    value = " ";
+    const Position at = layout(current_).value;
+    term.setColour(colour::White, 0);
+    term.writeAt(at.row, at.column, std::string(kClearedFieldBlanks, ' '));
+  }
+}
+
+std::optional<std::string> StudentForm::nameRefusal() const {
+  const std::string& name = text(kNameField);
+  if (name == " " || name == layout(kNameField).placeholder)
+    return "Type the student's name first: a student needs a name.";
+  if (isEmptySlotName(name)) return "A name may not begin with \"Student\": the roster reads that as an empty slot.";
+  return std::nullopt;
+}
+
+RosterRecord StudentForm::toRecord() const {
+  std::string birthDate = text(kBirthDateField);
+  if (birthDate.size() == 7 && birthDate[1] == '/') birthDate.insert(0, "0");
+  RosterRecord record;
+  record.studentName = fitToWidth(text(1), rosterField::StudentName);
+  record.birthDate = fitToWidth(birthDate, rosterField::BirthDate);
+  record.sex = fitToWidth(text(3), rosterField::Sex);
+  record.streetAddress = fitToWidth(text(4), rosterField::StreetAddress);
+  record.cityState = fitToWidth(text(5), rosterField::CityState);
+  record.zipCode = fitToWidth(text(6), rosterField::ZipCode);
+  record.telephone = fitToWidth(text(7), rosterField::Telephone);
+  record.contactName = fitToWidth(text(8), rosterField::ContactName);
+  return record;
+}
+
+}  // namespace tw
