@@ -8,25 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/e2e/data_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
 
-// A roster of 36 empty slots, so that kelo opens its main menu.
-std::string emptyRoster() {
-  std::string bytes;
-  for (int slot = 1; slot <= 36; ++slot) {
-    std::string name = "Student " + std::string(slot < 10 ? " " : "") + std::to_string(slot);
-    bytes += name + std::string(193 - name.size(), ' ');
-  }
-  return bytes;
-}
-
 TEST(FoundationEndToEnd, GradeProgramStartedByHandLandsInMainProgram) {
   DataFolder data;
   data.write("kelo.sta", "1\r\n");  // left over from a run that never ended cleanly
-  data.write("roster.dat", emptyRoster());
+  data.write("roster.dat", rosterFile());
   data.write("setup.kel", std::string(5, '\x01'));  // an empty access password
   TmuxSession session(data.path(), "kelo1");
   // kelo asks for the password: the "1" left in the file is not trusted.
@@ -45,7 +36,7 @@ TEST(FoundationEndToEnd, GradeProgramStartedByHandLandsInMainProgram) {
 TEST(FoundationEndToEnd, FrameColoursAndShellModesAsTheTerminalShowsThem) {
   DataFolder data;
   data.write("setup.kel", std::string(5, '\x01'));  // an empty access password
-  data.write("roster.dat", emptyRoster());
+  data.write("roster.dat", rosterFile());
   TmuxSession session(data.path(), "kelo");
   ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
   session.text("x");

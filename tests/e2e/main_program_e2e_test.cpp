@@ -5,32 +5,11 @@
 
 #include <string>
 
+#include "tests/e2e/data_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
-
-// The setup file of an older install: five strings, each character stored
-// ten below its code, each string ended by the byte 1; the password as typed.
-std::string olderSetupFile(const std::string& password) {
-  std::string bytes;
-  for (const std::string& text : {std::string("LPT1"), std::string(), password, std::string(), std::string()}) {
-    for (char c : text) bytes.push_back(static_cast<char>(c - 10));
-    bytes.push_back('\x01');
-  }
-  return bytes;
-}
-
-// 36 empty slots of 193 bytes: "Student", the slot number with a blank for
-// its sign, blanks to the end of the record.
-std::string emptyRoster() {
-  std::string bytes;
-  for (int slot = 1; slot <= 36; ++slot) {
-    std::string name = "Student " + std::string(slot < 10 ? " " : "") + std::to_string(slot);
-    bytes += name + std::string(193 - name.size(), ' ');
-  }
-  return bytes;
-}
 
 void passSplashAndPassword(TmuxSession& session, const std::string& password) {
   ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
@@ -44,8 +23,8 @@ void passSplashAndPassword(TmuxSession& session, const std::string& password) {
 
 TEST(MainProgramEndToEnd, PasswordThenEscLeavesRunStateZeroAndTheNextStartAsksAgain) {
   DataFolder data;
-  data.write("setup.kel", olderSetupFile("Tally1"));
-  data.write("roster.dat", emptyRoster());
+  data.write("setup.kel", setupFileHolding("Tally1"));
+  data.write("roster.dat", rosterFile());
   {
     TmuxSession session(data.path(), "kelo");
     passSplashAndPassword(session, "Tally1");
@@ -57,7 +36,7 @@ TEST(MainProgramEndToEnd, PasswordThenEscLeavesRunStateZeroAndTheNextStartAsksAg
   }
   EXPECT_EQ(data.read("kelo.sta"), "0\r\n");
   // The password is no longer kept as typed.
-  EXPECT_EQ(data.read("setup.kel").find(olderSetupFile("Tally1").substr(6, 6)), std::string::npos);
+  EXPECT_EQ(data.read("setup.kel").find(setupFileHolding("Tally1").substr(6, 6)), std::string::npos);
 
   TmuxSession again(data.path(), "kelo");
   passSplashAndPassword(again, "Tally1");
@@ -69,8 +48,8 @@ TEST(MainProgramEndToEnd, PasswordThenEscLeavesRunStateZeroAndTheNextStartAsksAg
 
 TEST(MainProgramEndToEnd, AWrongPasswordBlinksRedAndEndsTheProgram) {
   DataFolder data;
-  data.write("setup.kel", olderSetupFile("Tally1"));
-  data.write("roster.dat", emptyRoster());
+  data.write("setup.kel", setupFileHolding("Tally1"));
+  data.write("roster.dat", rosterFile());
   TmuxSession session(data.path(), "kelo");
   passSplashAndPassword(session, "tally1");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(12, 1, "Password incorrect. Access denied.", 20); }))

@@ -6,12 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "tests/e2e/data_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
-
-const std::vector<std::string> kHandedOver = {"TALLYWICK_HANDOVER=tty:"};
 
 // The two-digit years of the school year under way today: the one that began
 // last September, or begins this September from July on.
@@ -94,11 +93,7 @@ TEST(ResetEndToEnd, AskedResetWithAChosenSchoolYearKeepsABackup) {
 TEST(ResetEndToEnd, DecliningWritesNothing) {
   DataFolder data;
   data.write("kelo.sta", "1\r\n");
-  std::string roster = "Adams, Zoe" + std::string(183, ' ');
-  for (int slot = 2; slot <= 36; ++slot) {
-    std::string name = "Student " + std::string(slot < 10 ? " " : "") + std::to_string(slot);
-    roster += name + std::string(193 - name.size(), ' ');
-  }
+  std::string roster = rosterFile({"Adams, Zoe"});
   data.write("roster.dat", roster);
   TmuxSession session(data.path(), "kelodb", kHandedOver);
   ASSERT_TRUE(session.waitForText("Are you sure you wish to continue?")) << session.screen();

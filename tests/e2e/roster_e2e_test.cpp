@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/data_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
@@ -13,19 +14,6 @@ namespace {
 constexpr size_t kSlotLength = 193;
 constexpr int kSlots = 36;
 
-std::string padded(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
-// 36 empty slots, as a new roster holds them.
-std::string emptyRoster() {
-  std::string bytes;
-  for (int slot = 1; slot <= kSlots; ++slot) bytes += padded("Student  " + std::to_string(slot), kSlotLength);
-  return bytes;
-}
-
 std::string slot(const std::string& roster, int n) {
   return roster.substr(static_cast<size_t>(n - 1) * kSlotLength, kSlotLength);
 }
@@ -33,7 +21,7 @@ std::string slot(const std::string& roster, int n) {
 TEST(RosterEndToEnd, AddTwoStudentsInKelo2ThenEscStartsKelo) {
   DataFolder data;
   data.write("kelo.sta", "3\r\n");
-  data.write("roster.dat", emptyRoster());
+  data.write("roster.dat", rosterFile());
   TmuxSession session(data.path(), "kelo2", {"TALLYWICK_HANDOVER=tty:"});
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(25, 40, "F1- Add to database", 4); })) << session.screen();
   EXPECT_TRUE(session.shows(5, 1, "There are currently  0 students listed on this class roster.", 6));
@@ -61,7 +49,7 @@ TEST(RosterEndToEnd, AddTwoStudentsInKelo2ThenEscStartsKelo) {
   EXPECT_EQ(slot(roster, 1), padded("Lee, ann", 40) + "01/15/85" + "M" + padded("Street", 40) + padded("City", 40) +
                                  padded("Zip", 10) + padded("Phone", 14) + padded("Name", 40));
   EXPECT_EQ(slot(roster, 2).substr(0, 48), padded("Adams bo", 40) + padded("DOB", 8));
-  EXPECT_EQ(roster.substr(2 * kSlotLength), emptyRoster().substr(2 * kSlotLength));
+  EXPECT_EQ(roster.substr(2 * kSlotLength), rosterFile().substr(2 * kSlotLength));
   EXPECT_EQ(data.read("kelo.sta"), "3\r\n") << "kelo2 writes no run state";
 }
 
