@@ -9,10 +9,7 @@
 #include "common/screen.h"
 #include "common/student_form.h"
 #include "tests/roster_fixture.h"
-#include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
@@ -21,7 +18,7 @@ using namespace test;
 
 constexpr std::string_view kCountLine0 = "There are currently  0 students listed on this class roster.";
 
-class AddStudent : public ::testing::Test {
+class AddStudent : public ::testing::Test, protected ScreenBench {
  protected:
   // Runs kelo2 until it waits for a key the script does not have, or hands over.
   void run(RunState state = RunState::FromRosterMaintenance) {
@@ -35,13 +32,6 @@ class AddStudent : public ::testing::Test {
   // Clears field 1, types the name and presses F1.
   void addNamed(const std::string& name) { term.backspace().type(name).function(1); }
   bool showsMessage(std::string_view text) const { return term.shows(kFormMessageRow, 1, text, 6); }
-
-  TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23};
-  TestLauncher launcher;
-  FileSystem* fs = &realFileSystem();
-  Platform p{term, clock, *fs, launcher};
 };
 
 TEST_F(AddStudent, NotStartedFromKeloHandsBackBeforeDrawing) {
@@ -207,18 +197,16 @@ TEST_F(AddStudent, TheMessageGoesWithTheNextKey) {
 
 TEST_F(AddStudent, AFailedWriteIsToldAndTheStudentCanBeAddedAgain) {
   writeRoster(folder, {});
-  FaultyFileSystem faulty;
   faulty.failAt(2, ENOSPC);  // 1: opening the roster; 2: writing the slot
-  Platform platform{term, clock, faulty, launcher};
   addNamed("Lee, Ann");
-  runUntilIdle([&] { runAddStudentProgram(platform, RunState::FromRosterMaintenance); });
+  runUntilIdle([&] { runAddStudentProgram(p, RunState::FromRosterMaintenance); });
   EXPECT_TRUE(showsMessage("Not added. Cannot write roster.dat: No space left on device.")) << term.dump();
   EXPECT_TRUE(term.shows(5, 1, kCountLine0, 6));
   EXPECT_EQ(folder.read(kRosterFile), rosterBytes({}));
   EXPECT_TRUE(term.shows(7, 31, "Lee, Ann", 0, 7)) << "the form is kept";
 
   addNamed("Lee, Ann");
-  runUntilIdle([&] { runAddStudentProgram(platform, RunState::FromRosterMaintenance); });
+  runUntilIdle([&] { runAddStudentProgram(p, RunState::FromRosterMaintenance); });
   EXPECT_EQ(withoutTrailingBlanks(slotRecord(folder, 1).studentName), "Lee, Ann");
 }
 

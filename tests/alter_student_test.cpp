@@ -8,10 +8,7 @@
 #include "common/student_form.h"
 #include "main/roster_maintenance.h"
 #include "tests/roster_fixture.h"
-#include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
@@ -21,11 +18,11 @@ using namespace test;
 // Added out of order: sorted they are Adams (slot 3), Baker (slot 1), Cole (slot 2).
 const std::vector<std::string> kThree{"Baker, Bea", "Cole, Cy", "Adams, Al"};
 
-class AlterStudent : public ::testing::Test {
+class AlterStudent : public ::testing::Test, protected ScreenBench {
  protected:
   void useStudents(const std::vector<std::string>& names) {
     writeRoster(folder, studentsNamed(names));
-    roster = RosterFile::open(*fs);
+    roster = RosterFile::open(p.fs);
     ASSERT_TRUE(roster);
     ASSERT_FALSE(loadRosterTable(*roster, table));
     before = folder.read(kRosterFile);
@@ -47,13 +44,6 @@ class AlterStudent : public ::testing::Test {
     }
   }
 
-  TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23};
-  TestLauncher launcher;
-  FaultyFileSystem faulty;
-  FileSystem* fs = &faulty;
-  Platform p{term, clock, *fs, launcher};
   std::optional<RosterFile> roster;
   RosterTable table;
   std::string before;

@@ -5,23 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "common/screen.h"
-#include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
 
-using test::MemoryTerminal;
-
-class ChangePassword : public ::testing::Test {
+class ChangePassword : public ::testing::Test, protected test::ScreenBench {
  protected:
-  test::TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23};
-  test::TestLauncher launcher;
-  Platform p{term, clock, realFileSystem(), launcher};
   SetupFile setup{{"LPT1", "Epson", *hashPassword("Old1234"), "80", "x"}};
   std::string fileBefore;
 
@@ -82,12 +72,11 @@ TEST_F(ChangePassword, AWrongCurrentPasswordOrAMismatchSaysSoAndSavesNothing) {
   };
   const SetupFile before = setup;
   for (const Case& c : cases) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.type(c.keys);
-    EXPECT_FALSE(runScreen(platform));
-    EXPECT_TRUE(fresh.shows(12, 1, c.message, colour::Brown)) << c.keys << "\n" << fresh.dump();
-    EXPECT_TRUE(fresh.shows(14, 1, "Press any key to return to the main menu.", colour::Brown));
+    auto fresh = freshScreen();
+    fresh.term.type(c.keys);
+    EXPECT_FALSE(runScreen(fresh.p));
+    EXPECT_TRUE(fresh.term.shows(12, 1, c.message, colour::Brown)) << c.keys << "\n" << fresh.term.dump();
+    EXPECT_TRUE(fresh.term.shows(14, 1, "Press any key to return to the main menu.", colour::Brown));
     EXPECT_EQ(folder.read(kSetupFile), fileBefore);
     EXPECT_EQ(setup, before);
   }
@@ -101,10 +90,9 @@ TEST_F(ChangePassword, AnyKeyAfterTheOutcomeReturns) {
 
 TEST_F(ChangePassword, EscAtAnyPromptReturnsAtOnceWithNothingSaved) {
   for (const char* keys : {"\x1b", "Old1234\r\x1b", "Old1234\rabc\r\x1b", "Old1234\rNew5678\r\x1b"}) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.type(keys);
-    EXPECT_TRUE(runScreen(platform)) << keys;
+    auto fresh = freshScreen();
+    fresh.term.type(keys);
+    EXPECT_TRUE(runScreen(fresh.p)) << keys;
     EXPECT_EQ(folder.read(kSetupFile), fileBefore) << keys;
   }
 }
@@ -118,13 +106,11 @@ TEST_F(ChangePassword, AnOlderPlainPasswordIsCheckedAsItStands) {
 }
 
 TEST_F(ChangePassword, ASaveThatFailsIsShownAndTheOldPasswordStays) {
-  test::FaultyFileSystem fs;
-  fs.failAt(1, ENOSPC);
-  Platform platform{term, clock, fs, launcher};
+  faulty.failAt(1, ENOSPC);
   const SetupFile before = setup;
   term.type("Old1234\rNew5678\rNew5678\r");
-  EXPECT_FALSE(runScreen(platform));
-  EXPECT_TRUE(fs.faultHappened());
+  EXPECT_FALSE(runScreen());
+  EXPECT_TRUE(faulty.faultHappened());
   EXPECT_NE(term.line(12).find("setup.kel: No space left on device"), std::string::npos) << term.dump();
   EXPECT_EQ(term.line(12).find("has been changed"), std::string::npos);
   EXPECT_EQ(folder.read(kSetupFile), fileBefore);

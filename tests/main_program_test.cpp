@@ -12,29 +12,18 @@
 #include "common/roster.h"
 #include "common/screen.h"
 #include "common/setup.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
 
 using test::HandedOver;
-using test::MemoryTerminal;
-using test::TempFolder;
-using test::TestLauncher;
 
 constexpr RunState kFresh = RunState::FreshStart;
 constexpr RunState kBack = RunState::FromMainMenu;
 
-class MainProgram : public ::testing::Test {
+class MainProgram : public ::testing::Test, protected test::ScreenBench {
  protected:
-  TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23};
-  TestLauncher launcher;
-  Platform p{term, clock, realFileSystem(), launcher};
-
   struct Run {
     bool ended = false;         // the program ended or handed over (not left waiting for a key)
     std::optional<int> status;  // what runMainProgram gave, when it returned
@@ -142,17 +131,17 @@ TEST_F(MainProgram, PasswordIsTheWholeTextCaseSensitively) {
       {{{"p1", "", "plain", "", ""}}, "Plain", false},
   };
   for (const Case& c : cases) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
+    auto fresh = freshScreen();
     writeSetup(c.setup);
     writeRoster();
-    fresh.type("x").type(c.typed).enter();
-    bool ended = test::runUntilIdle([&] { runMainProgram(platform, kFresh); });
+    fresh.term.type("x").type(c.typed).enter();
+    bool ended = test::runUntilIdle([&] { runMainProgram(fresh.p, kFresh); });
     if (c.granted) {
       EXPECT_FALSE(ended) << c.typed;
-      EXPECT_TRUE(fresh.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << c.typed << "\n" << fresh.dump();
+      EXPECT_TRUE(fresh.term.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << c.typed << "\n"
+                                                                                    << fresh.term.dump();
     } else {
-      EXPECT_TRUE(fresh.shows(12, 1, "Password incorrect. Access denied.", colour::BlinkingRed)) << c.typed;
+      EXPECT_TRUE(fresh.term.shows(12, 1, "Password incorrect. Access denied.", colour::BlinkingRed)) << c.typed;
     }
   }
 }
@@ -169,17 +158,16 @@ TEST_F(MainProgram, WrongPasswordBlinksRedWaitsForAKeyAndEndsWithoutWritingTheRu
   EXPECT_TRUE(term.shows(24, 1, "Hit any key to exit.", colour::Brown));
   EXPECT_EQ(term.line(24), "Hit any key to exit.");
 
-  MemoryTerminal again;
-  Platform platform{again, clock, realFileSystem(), launcher};
-  again.type("x").type("wrong!").enter().type("z");
+  auto again = freshScreen();
+  again.term.type("x").type("wrong!").enter().type("z");
   int status = -1;
-  EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(platform, kFresh); })) << "no second try";
+  EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(again.p, kFresh); })) << "no second try";
   EXPECT_EQ(status, 0);
   EXPECT_TRUE([&] {
     for (int row = 1; row <= kScreenRows; ++row)
-      if (!again.line(row).empty()) return false;
+      if (!again.term.line(row).empty()) return false;
     return true;
-  }()) << again.dump();
+  }()) << again.term.dump();
   EXPECT_EQ(launcher.last(), "");
   EXPECT_EQ(folder.read(kRunStateFile), "0\r\n");
 }
@@ -266,12 +254,11 @@ TEST_F(MainProgram, ChoosingAPasswordSaysWhatIsWrongAndAsksAgain) {
       {"abcd\rabcD\r", "The two passwords differ. Please choose again."},
   };
   for (const Case& c : cases) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.type("x").type(c.keys);
-    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, kFresh); }));
-    EXPECT_TRUE(fresh.shows(12, 1, c.message, colour::Brown)) << c.keys << "\n" << fresh.dump();
-    EXPECT_EQ(fresh.line(7), "New access password (4 to 10 characters):") << "nothing typed is shown";
+    auto fresh = freshScreen();
+    fresh.term.type("x").type(c.keys);
+    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, kFresh); }));
+    EXPECT_TRUE(fresh.term.shows(12, 1, c.message, colour::Brown)) << c.keys << "\n" << fresh.term.dump();
+    EXPECT_EQ(fresh.term.line(7), "New access password (4 to 10 characters):") << "nothing typed is shown";
     EXPECT_FALSE(folder.exists(kSetupFile));
   }
 }
@@ -279,11 +266,10 @@ TEST_F(MainProgram, ChoosingAPasswordSaysWhatIsWrongAndAsksAgain) {
 TEST_F(MainProgram, EscWhileChoosingAPasswordEndsWithNothingWritten) {
   writeRoster();
   for (const char* keys : {"\x1b", "Class26\r\x1b"}) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.type("x").type(keys);
+    auto fresh = freshScreen();
+    fresh.term.type("x").type(keys);
     int status = -1;
-    EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(platform, kFresh); }));
+    EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(fresh.p, kFresh); }));
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(folder.exists(kSetupFile));
     EXPECT_FALSE(folder.exists(kRunStateFile));
@@ -324,24 +310,23 @@ TEST_F(MainProgram, ARosterOfTheWrongSizeBesideOtherDataSaysTheyWillBeKept) {
   } cases[] = {{1, false}, {-1, false}, {99, true}, {-193, true}};
   for (const Case& c : cases) {
     for (const char* name : {kRosterFile, kAttendanceFile, kRunStateFile}) ::unlink(name);
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
+    auto fresh = freshScreen();
     if (c.rosterExtra != 99) writeRoster({"Adams, Zoe"}, c.rosterExtra);
     if (c.attendance) writeAttendance();
     const std::string rosterBefore = folder.read(kRosterFile);
-    fresh.type("k");
-    EXPECT_THROW(runMainProgram(platform, kBack), HandedOver);
+    fresh.term.type("k");
+    EXPECT_THROW(runMainProgram(fresh.p, kBack), HandedOver);
     EXPECT_EQ(launcher.last(), "kelodb");
     EXPECT_EQ(folder.read(kRunStateFile), "2\r\n");
     EXPECT_EQ(folder.read(kRosterFile), rosterBefore) << "the roster is left for kelodb to keep";
 
-    MemoryTerminal shown;
-    Platform look{shown, clock, realFileSystem(), launcher};
-    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(look, kBack); }));
-    EXPECT_TRUE(shown.shows(12, 1, "The roster file is missing or damaged.  Press any key to create new databases.",
-                            colour::Red))
-        << shown.dump();
-    EXPECT_TRUE(shown.shows(13, 1, "The data files now present will be kept in a backup folder first.", colour::Red));
+    auto shown = freshScreen();
+    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(shown.p, kBack); }));
+    EXPECT_TRUE(shown.term.shows(
+        12, 1, "The roster file is missing or damaged.  Press any key to create new databases.", colour::Red))
+        << shown.term.dump();
+    EXPECT_TRUE(
+        shown.term.shows(13, 1, "The data files now present will be kept in a backup folder first.", colour::Red));
   }
 }
 
@@ -391,11 +376,10 @@ TEST_F(MainMenu, FunctionKeysAndTheirCapitalLettersLeadToTheirScreens) {
       {RawKey::function(5), "Change Password/Printer", 28}, {RawKey::character('P'), "Change Password/Printer", 28},
   };
   for (const Case& c : cases) {
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.press(c.key);
-    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, kBack); }));
-    EXPECT_TRUE(fresh.shows(3, c.column, c.title, colour::Cyan)) << c.title << "\n" << fresh.dump();
+    auto fresh = freshScreen();
+    fresh.term.press(c.key);
+    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, kBack); }));
+    EXPECT_TRUE(fresh.term.shows(3, c.column, c.title, colour::Cyan)) << c.title << "\n" << fresh.term.dump();
   }
 }
 
@@ -418,14 +402,13 @@ TEST_F(MainMenu, GradesAndResetHandOverWithRunStateOne) {
                {RawKey::character('E'), "kelodb"}};
   for (const Case& c : cases) {
     folder.write(kRunStateFile, "2\r\n");
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.press(c.key);
-    EXPECT_THROW(runMainProgram(platform, kBack), HandedOver);
+    auto fresh = freshScreen();
+    fresh.term.press(c.key);
+    EXPECT_THROW(runMainProgram(fresh.p, kBack), HandedOver);
     EXPECT_EQ(launcher.last(), c.program);
     EXPECT_EQ(folder.read(kRunStateFile), "1\r\n");
-    EXPECT_EQ(fresh.foreground(), colour::White);
-    EXPECT_EQ(fresh.line(1), "") << "cleared before the hand-over";
+    EXPECT_EQ(fresh.term.foreground(), colour::White);
+    EXPECT_EQ(fresh.term.line(1), "") << "cleared before the hand-over";
   }
 }
 
@@ -444,13 +427,13 @@ TEST_F(MainMenu, EscWritesRunStateZeroClearsAndEnds) {
 TEST_F(MainMenu, SmallLettersAndUnusedKeysChangeNothingButTheClock) {
   EXPECT_FALSE(run(kBack).ended);
   const std::string before = screenWithoutClock();
-  MemoryTerminal fresh;
-  Platform platform{fresh, clock, realFileSystem(), launcher};
-  fresh.type("raphgex ").enter().function(6).function(7).function(8).up().down().left().right().timeout();
-  fresh.function(9).backspace();
-  EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, kBack); }));
+  auto fresh = freshScreen();
+  fresh.term.type("raphgex ").enter().function(6).function(7).function(8).up().down().left().right().timeout();
+  fresh.term.function(9).backspace();
+  EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, kBack); }));
   std::string after;
-  for (int row = 1; row <= kScreenRows; ++row) after += (row == 1 ? fresh.text(1, 1, 70) : fresh.text(row)) + "\n";
+  for (int row = 1; row <= kScreenRows; ++row)
+    after += (row == 1 ? fresh.term.text(1, 1, 70) : fresh.term.text(row)) + "\n";
   EXPECT_EQ(after, before);
   EXPECT_EQ(launcher.last(), "");
   EXPECT_FALSE(folder.exists(kRunStateFile));
@@ -459,11 +442,10 @@ TEST_F(MainMenu, SmallLettersAndUnusedKeysChangeNothingButTheClock) {
 TEST_F(MainMenu, RunStateThreeOpensRosterMaintenanceFirst) {
   EXPECT_FALSE(run(RunState::FromRosterMaintenance).ended);
   EXPECT_TRUE(term.shows(3, 31, "Roster Maintenance", colour::Cyan)) << term.dump();
-  MemoryTerminal fresh;
-  Platform platform{fresh, clock, realFileSystem(), launcher};
-  fresh.esc();
-  EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, RunState::FromRosterMaintenance); }));
-  EXPECT_TRUE(fresh.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << fresh.dump();
+  auto fresh = freshScreen();
+  fresh.term.esc();
+  EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, RunState::FromRosterMaintenance); }));
+  EXPECT_TRUE(fresh.term.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << fresh.term.dump();
 }
 
 TEST_F(MainMenu, AttendanceOpensWithNoStudentsToo) {
@@ -481,14 +463,13 @@ TEST_F(MainMenu, AMissingOrDamagedAttendanceFileIsNamedAndNeverCreatedOrChanged)
     } else {
       writeAttendance(size);
     }
-    MemoryTerminal fresh;
-    Platform platform{fresh, clock, realFileSystem(), launcher};
-    fresh.function(2);
-    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(platform, kBack); }));
-    EXPECT_TRUE(fresh.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << size;
-    EXPECT_TRUE(fresh.shows(16, 1, "The attendance database (attend.dat) is missing or damaged.", colour::Red))
+    auto fresh = freshScreen();
+    fresh.term.function(2);
+    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, kBack); }));
+    EXPECT_TRUE(fresh.term.shows(6, 29, "F1 - Roster Maintenance", colour::Cyan)) << size;
+    EXPECT_TRUE(fresh.term.shows(16, 1, "The attendance database (attend.dat) is missing or damaged.", colour::Red))
         << size << "\n"
-        << fresh.dump();
+        << fresh.term.dump();
     if (size < 0) {
       EXPECT_FALSE(folder.exists(kAttendanceFile));
     } else {
@@ -506,11 +487,10 @@ TEST_F(MainMenu, ARunStateThatCannotBeWrittenKeepsTheMenuAndSaysSo) {
   EXPECT_NE(term.line(16).find("Cannot replace kelo.sta"), std::string::npos) << term.dump();
 
   // The roster was opened again: the menu still works, and ESC says the write failed.
-  MemoryTerminal fresh;
-  Platform platform{fresh, clock, realFileSystem(), launcher};
-  fresh.function(3).function(1).esc().esc().type("k");
+  auto fresh = freshScreen();
+  fresh.term.function(3).function(1).esc().esc().type("k");
   int status = -1;
-  EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(platform, kBack); }));
+  EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(fresh.p, kBack); }));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(launcher.last(), "");
 }

@@ -11,10 +11,7 @@
 #include "common/data_folder.h"
 #include "common/grades.h"
 #include "common/roster.h"
-#include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
@@ -69,15 +66,15 @@ std::vector<std::string> backupFoldersIn(const TempFolder& folder) {
   return found;
 }
 
-class ResetTest : public ::testing::Test {
+class ResetTest : public ::testing::Test, protected test::ScreenBench {
  protected:
   // Runs kelodb until it hands over (true) or waits for a key it was not given.
   bool run(RunState state, FileSystem& fs) {
-    Platform p{term, clock, fs, launcher};
+    Platform platform{term, clock, fs, launcher};
     bool handedOver = false;
     test::runUntilIdle([&] {
       try {
-        runResetProgram(p, state);
+        runResetProgram(platform, state);
       } catch (const test::HandedOver&) {
         handedOver = true;
       }
@@ -93,11 +90,6 @@ class ResetTest : public ::testing::Test {
     EXPECT_EQ(term.background(), 0);
     EXPECT_EQ(launcher.last(), "kelo");
   }
-
-  TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23, 10, 30, 0};
-  test::TestLauncher launcher;
 };
 
 TEST_F(ResetTest, TheQuestionAsTheTeacherSeesIt) {

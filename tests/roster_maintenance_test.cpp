@@ -7,10 +7,7 @@
 
 #include "common/screen.h"
 #include "tests/roster_fixture.h"
-#include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_launcher.h"
+#include "tests/support/screen_bench.h"
 
 namespace tw {
 namespace {
@@ -24,11 +21,11 @@ const std::vector<std::string> kFiveSorted{"Adams, Al", "Baker, Bea", "Cole, Cy"
 
 Position listPosition(int entry) { return {5 + (entry + 1) / 2, entry % 2 == 1 ? 1 : 40}; }
 
-class RosterMaintenance : public ::testing::Test {
+class RosterMaintenance : public ::testing::Test, protected ScreenBench {
  protected:
   void useRoster(const std::vector<RosterRecord>& students) {
     writeRoster(folder, students);
-    roster = RosterFile::open(*fs);
+    roster = RosterFile::open(p.fs);
     ASSERT_TRUE(roster);
     ASSERT_FALSE(loadRosterTable(*roster, table));
   }
@@ -56,13 +53,6 @@ class RosterMaintenance : public ::testing::Test {
     return found < 0 ? 0 : found;
   }
 
-  TempFolder folder;
-  MemoryTerminal term;
-  FixedClock clock{2026, 12, 23};
-  TestLauncher launcher;
-  FaultyFileSystem faulty;
-  FileSystem* fs = &faulty;
-  Platform p{term, clock, *fs, launcher};
   std::optional<RosterFile> roster;
   RosterTable table;
   bool returned = false;
@@ -180,30 +170,28 @@ TEST_F(RosterMaintenance, CursorKeysMoveTheSelectionWithTheWrapRules) {
            Case{"right along a row and down", {K::Right, K::Down}, 4},
            Case{"letters and other keys change nothing", {K::Home, K::PageDown}, 1},
        }) {
-    MemoryTerminal screen;
-    FileSystem& real = realFileSystem();
-    Platform platform{screen, clock, real, launcher};
+    auto screen = freshScreen();
     TempFolder fresh;
     writeRoster(fresh, studentsNamed(kFive));
-    std::optional<RosterFile> file = RosterFile::open(real);
+    std::optional<RosterFile> file = RosterFile::open(screen.p.fs);
     RosterTable students;
     ASSERT_FALSE(loadRosterTable(*file, students));
-    MainSession session{platform, *file, students};
-    screen.bindStandardKeys();
-    screen.function(1);
-    for (K key : c.keys) screen.press(RawKey::of(key));
-    screen.type("xR");
+    MainSession session{screen.p, *file, students};
+    screen.term.bindStandardKeys();
+    screen.term.function(1);
+    for (K key : c.keys) screen.term.press(RawKey::of(key));
+    screen.term.type("xR");
     runUntilIdle([&] { rosterMaintenanceMenu(session); });
     int found = 0;
     for (int k = 1; k <= 5; ++k) {
       Position at = listPosition(k);
       const std::string name = kFiveSorted[static_cast<size_t>(k - 1)];
-      if (screen.shows(at.row, at.column, name, colour::Black, colour::White))
+      if (screen.term.shows(at.row, at.column, name, colour::Black, colour::White))
         found = found ? -1 : k;
       else
-        EXPECT_TRUE(screen.shows(at.row, at.column, name + " ", colour::White)) << c.what << " " << k;
+        EXPECT_TRUE(screen.term.shows(at.row, at.column, name + " ", colour::White)) << c.what << " " << k;
     }
-    EXPECT_EQ(found, c.selected) << c.what << "\n" << screen.dump();
+    EXPECT_EQ(found, c.selected) << c.what << "\n" << screen.term.dump();
   }
 }
 
