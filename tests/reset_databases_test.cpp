@@ -443,18 +443,23 @@ class ResetAtomicityTest : public ResetTest, public ::testing::WithParamInterfac
       EXPECT_TRUE(backups.empty()) << "a backup of files still in use: " << backups[0];
     }
   }
-};
 
-TEST_P(ResetAtomicityTest, EveryStepFailing) {
-  FaultyFileSystem fs;
-  int steps;
-  {
+  // Runs a reset that nothing disturbs and gives the number of changing calls
+  // it made (fs.log() keeps them), so that each can be failed in turn.
+  int cleanRunSteps(FaultyFileSystem& fs) {
     TempFolder here;
     prepare(here);
     fs.reset();
     term.type("x");
-    ASSERT_TRUE(run(RunState::CreateDatabases, fs));
-    steps = fs.changingCalls();
+    EXPECT_TRUE(run(RunState::CreateDatabases, fs));
+    return fs.changingCalls();
+  }
+};
+
+TEST_P(ResetAtomicityTest, EveryStepFailing) {
+  FaultyFileSystem fs;
+  int steps = cleanRunSteps(fs);
+  {
     std::string all;
     for (const std::string& call : fs.log()) all += call + "\n";
     for (const char* call : {"open ", "pwrite", "fdatasync", "fsync", "rename ", "unlink "})
@@ -482,15 +487,7 @@ TEST_P(ResetAtomicityTest, EveryStepFailing) {
 
 TEST_P(ResetAtomicityTest, EveryStepCrashing) {
   FaultyFileSystem fs;
-  int steps;
-  {
-    TempFolder here;
-    prepare(here);
-    fs.reset();
-    term.type("x");
-    ASSERT_TRUE(run(RunState::CreateDatabases, fs));
-    steps = fs.changingCalls();
-  }
+  int steps = cleanRunSteps(fs);
   for (int step = 1; step <= steps; ++step) {
     TempFolder here;
     prepare(here);
