@@ -31,7 +31,7 @@ RosterFile openWholeRoster(Platform& p, RosterTable& table) {
   if (failed) {
     showFormMessage(p.term, failed->message() + ". Press any key.");
     plainWait(p.term);
-    if (roster) roster->close();
+    if (roster) static_cast<void>(roster->close());
     p.launcher.handOver("kelo");
   }
   return std::move(*roster);
@@ -96,7 +96,7 @@ int runAddStudentProgram(Platform& p, RunState state) {
   p.term.writeAt(kHelpAt.row, kHelpAt.column, kHelp);
   runForms(p.term, roster, table);
   // Every added student was synced as it was written; closing only lets go of the file.
-  roster.close();
+  static_cast<void>(roster.close());
   p.launcher.handOver("kelo");
 }
 

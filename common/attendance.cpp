@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/roster.h"
+#include "common/text.h"
 
 namespace tw {
 
@@ -134,6 +135,58 @@ IoResult AttendanceFile::setWholeDay(int record, std::string_view code, int stud
   if (IoResult failed = read(record, day)) return failed;
   day.setWholeDay(code, students);
   return write(record, day);
+}
+
+IoResult loadStudentYear(const AttendanceFile& file, int slot, StudentYear& year) {
+  year.days.clear();
+  if (slot < 1 || slot > kAttendanceSlots)
+    return IoError{kAttendanceFile, "read", EINVAL, "slot " + std::to_string(slot) + " is not on the roster"};
+  int count = file.dayCount();
+  std::string bytes;
+  if (count > 0) {
+    if (IoResult failed = file.file_.readRange(1, count, bytes)) return failed;
+  }
+  year.days.reserve(static_cast<size_t>(count));
+  const size_t at = attendanceSlotOffset(slot);
+  for (int d = 0; d < count; ++d) {
+    std::string_view record = std::string_view(bytes).substr(static_cast<size_t>(d) * kAttendanceRecordLength,
+                                                             kAttendanceRecordLength);
+    year.days.push_back({std::string(record.substr(0, kAttendanceDateLength)),
+                         std::string(record.substr(at, kDayCodeLength))});
+  }
+  return std::nullopt;
+}
+
+int schoolMonthIndex(std::string_view date) {
+  if (date.size() < 2 || date[0] < '0' || date[0] > '1' || date[1] < '0' || date[1] > '9') return -1;
+  int month = (date[0] - '0') * 10 + (date[1] - '0');
+  if (month < 1 || month > 12) return -1;
+  return (month + 3) % 12;  // 09 -> 0, 12 -> 3, 01 -> 4, 08 -> 11
+}
+
+AttendanceTotals countAttendance(const StudentYear& year) {
+  using T = AttendanceTotals;
+  struct Rule {
+    T::Category category;
+    std::string_view code, capitals;
+  };
+  static constexpr Rule kRules[] = {
+      {T::Present, "Pr", "PR"},    {T::Tardy, "Ta", "TA"},      {T::Absent, "Ab", "AB"},
+      {T::HalfDays, "Hd", "HD"},   {T::Suspensions, "Su", "SU"}, {T::Conference, "Cf", "CF"},
+      {T::Holidays, "Ho", "HO"},
+  };
+  T totals;
+  for (const StudentYear::Day& day : year.days) {
+    if (day.code == dayCode::Unset || day.code == dayCode::NonScheduled) continue;
+    int m = schoolMonthIndex(day.date);
+    ++totals.total[T::SchoolDays];
+    if (m >= 0) ++totals.month[static_cast<size_t>(m)][T::SchoolDays];
+    for (const Rule& rule : kRules) {
+      if (day.code == rule.code || day.code == rule.capitals) ++totals.total[rule.category];
+      if (day.code == rule.code && m >= 0) ++totals.month[static_cast<size_t>(m)][rule.category];
+    }
+  }
+  return totals;
 }
 
 }  // namespace tw

@@ -115,8 +115,48 @@ class AttendanceFile {
   IoResult close() { return file_.close(); }
 
  private:
+  friend IoResult loadStudentYear(const AttendanceFile& file, int slot, struct StudentYear& year);
   explicit AttendanceFile(RecordFile file) : file_(std::move(file)) {}
   RecordFile file_;
 };
+
+// One student's year: the date and the student's code of every day record,
+// in record order.
+struct StudentYear {
+  struct Day {
+    std::string date;  // "MM/DD/YY"
+    std::string code;  // the two characters of the student's slot
+  };
+  std::vector<Day> days;  // days[0] is record 1
+  const Day& day(int record) const { return days.at(static_cast<size_t>(record - 1)); }
+};
+// Reads every day record in one sequential read and keeps the slot of roster
+// record `slot` (1 to 36).
+IoResult loadStudentYear(const AttendanceFile& file, int slot, StudentYear& year);
+
+// The year's counts for the summary. Totals count a code and its all-capital
+// form; month cells count the code as written only. "--" and "Ns" count
+// nowhere; any other code is a school day.
+struct AttendanceTotals {
+  enum Category { SchoolDays, Present, Tardy, Absent, HalfDays, Suspensions, Conference, Holidays, kCategoryCount };
+  std::array<int, kCategoryCount> total{};
+  // month[i][category], i = 0 for September up to 11 for August.
+  std::array<std::array<int, kCategoryCount>, 12> month{};
+
+  int studentDays() const { return total[SchoolDays] - total[Conference] - total[Holidays]; }
+  int studentDaysIn(int monthIndex) const {
+    const auto& m = month.at(static_cast<size_t>(monthIndex));
+    return m[SchoolDays] - m[Conference] - m[Holidays];
+  }
+  // The category's total as a percentage of the student days, in single
+  // precision (only asked when there are student days).
+  float percentage(Category category) const {
+    return static_cast<float>(total[category]) / static_cast<float>(studentDays()) * 100.0f;
+  }
+};
+AttendanceTotals countAttendance(const StudentYear& year);
+// The school-year month index (0 September .. 11 August) of a "MM/DD/YY"
+// date; -1 when its first two characters are not a month.
+int schoolMonthIndex(std::string_view date);
 
 }  // namespace tw

@@ -10,8 +10,14 @@ namespace {
 
 class SystemClock final : public Clock {
  public:
+  // The time shown and the wait until the next second both come from
+  // CLOCK_REALTIME: time() reads a coarser clock that turns a few
+  // milliseconds late, so a wait timed to the second would wake to the old
+  // second and show it for a whole second more.
   std::tm now() const override {
-    std::time_t seconds = std::time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::time_t seconds = now.tv_sec;
     std::tm local{};
     localtime_r(&seconds, &local);
     return local;

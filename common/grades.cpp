@@ -1,9 +1,12 @@
 #include "common/grades.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/numeric.h"
+#include "common/picture.h"
 #include "common/roster.h"
+#include "common/text.h"
 
 namespace tw {
 
@@ -93,6 +96,8 @@ std::string GradeItemRecord::toBytes() const {
 
 std::string GradeItemRecord::grade(int slot) const {
   if (slot < 1 || slot > kGradeSlots) return {};
+  if (gradeSlots.size() == gradeItemField::GradeSlots.length)
+    return gradeSlots.substr(gradeSlotOffset(slot), kGradeSlotLength);
   return fitToWidth(gradeSlots, gradeItemField::GradeSlots.length).substr(gradeSlotOffset(slot), kGradeSlotLength);
 }
 
@@ -160,5 +165,42 @@ IoResult GradeItemFile::read(int record, GradeItemRecord& item) const {
 }
 
 IoResult GradeItemFile::write(int record, const GradeItemRecord& item) { return file_.write(record, item.toBytes()); }
+
+IoResult GradeItemFile::readSubcategory(int firstRecord, std::vector<GradeItemRecord>& items) const {
+  items.clear();
+  std::string bytes;
+  if (IoResult failed = file_.readRange(firstRecord, kItemsInUse, bytes)) return failed;
+  items.reserve(kItemsInUse);
+  for (int k = 0; k < kItemsInUse; ++k)
+    items.push_back(GradeItemRecord::fromBytes(
+        std::string_view(bytes).substr(static_cast<size_t>(k) * kGradeItemRecordLength, kGradeItemRecordLength)));
+  return std::nullopt;
+}
+
+// The weighted average --------------------------------------------------------
+
+void WeightedAverage::add(std::string_view slot, double weight) {
+  if (!holdsGrade(slot)) return;
+  float w = static_cast<float>(weight);
+  sum += static_cast<float>(numericValue(slot)) * w;
+  count += 1;
+  if (w > 1) extraWeight += w - 1;
+}
+
+void WeightedAverage::addItem(const GradeItemRecord& item, int firstSlot, int lastSlot) {
+  double weight = item.weightValue();
+  for (int slot = std::max(firstSlot, 1); slot <= lastSlot && slot <= kGradeSlots; ++slot)
+    add(item.grade(slot), weight);
+}
+
+std::string WeightedAverage::shown(std::string_view notAvailable) const {
+  return hasGrades() ? formatPicture(average(), "###.#") : std::string(notAvailable);
+}
+
+WeightedAverage averageOf(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot) {
+  WeightedAverage total;
+  for (const GradeItemRecord& item : items) total.addItem(item, firstSlot, lastSlot);
+  return total;
+}
 
 }  // namespace tw

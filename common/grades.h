@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record_file.h"
 
@@ -138,11 +139,43 @@ class GradeItemFile {
   bool holdsAllItems() const { return file_.holdsExactly(kGradeItemRecords); }
   IoResult read(int record, GradeItemRecord& item) const;
   IoResult write(int record, const GradeItemRecord& item);
+  // Items 1 to 144 of a subcategory (records firstRecord to firstRecord + 143)
+  // in one sequential read; items[0] is item 1.
+  IoResult readSubcategory(int firstRecord, std::vector<GradeItemRecord>& items) const;
   IoResult close() { return file_.close(); }
 
  private:
   explicit GradeItemFile(RecordFile file) : file_(std::move(file)) {}
   RecordFile file_;
 };
+
+// The weighted average behind every grade report: for each slot that holds
+// a grade, value x weight is added to the sum, 1 to the count, and weight - 1
+// to the extra weight when the weight is above 1. The average is
+// sum / (count + extra weight), shown only when the count is above 0. A weight
+// below 1 (a weight text that is not a number reads as 0) adds nothing to the
+// sum and still 1 to the divisor. The totals are single precision.
+struct WeightedAverage {
+  float sum = 0;
+  float count = 0;
+  float extraWeight = 0;
+
+  // One slot (5 characters) of an item of this weight value; "-----" adds nothing.
+  void add(std::string_view slot, double weight);
+  // The grade slots of roster slots firstSlot to lastSlot of the item.
+  void addItem(const GradeItemRecord& item, int firstSlot, int lastSlot);
+  void add(const WeightedAverage& other) {
+    sum += other.sum;
+    count += other.count;
+    extraWeight += other.extraWeight;
+  }
+  bool hasGrades() const { return count > 0; }
+  float average() const { return sum / (count + extraWeight); }
+  // Through "###.#", or notAvailable ("N/A", "  N/A") when there is no grade.
+  std::string shown(std::string_view notAvailable) const;
+};
+
+// The weighted average over roster slots firstSlot to lastSlot of items.
+WeightedAverage averageOf(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot);
 
 }  // namespace tw

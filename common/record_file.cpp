@@ -206,7 +206,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
-    close();
+    static_cast<void>(close());  // every write was synced when it was made
     fs_ = other.fs_;
     path_ = std::move(other.path_);
     recordLength_ = other.recordLength_;
@@ -216,7 +216,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   return *this;
 }
 
-RecordFile::~RecordFile() { close(); }
+RecordFile::~RecordFile() { static_cast<void>(close()); }
 
 IoError RecordFile::errorFor(const std::string& action, int errorNumber) const {
   return IoError{path_, action, errorNumber, {}};
@@ -261,6 +261,31 @@ IoResult RecordFile::read(int n, std::string& out) const {
   return std::nullopt;
 }
 
+IoResult RecordFile::readRange(int first, int count, std::string& out) const {
+  if (fd_ < 0) return errorFor("read", EBADF);
+  if (count < 1 || first < 1 || first > recordCount() - count + 1) {
+    IoError error = errorFor("read", EINVAL);
+    error.detail = "records " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                   " are outside the file";
+    return error;
+  }
+  size_t length = static_cast<size_t>(count) * recordLength_;
+  out.assign(length, ' ');
+  off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recordLength_);
+  size_t done = 0;
+  while (done < length) {
+    ssize_t got = fs_->pread(fd_, out.data() + done, length - done, offset + static_cast<off_t>(done));
+    if (got < 0) return errorFor("read", errno);
+    if (got == 0) {
+      IoError error = errorFor("read", EIO);
+      error.detail = "the file ended inside record " + std::to_string(first + static_cast<int>(done / recordLength_));
+      return error;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return std::nullopt;
+}
+
 IoResult RecordFile::write(int n, std::string_view record) {
   if (fd_ < 0) return errorFor("write", EBADF);
   if (record.size() != recordLength_) {
@@ -278,7 +303,8 @@ IoResult RecordFile::write(int n, std::string_view record) {
   if (IoResult failed = read(n, old)) return failed;
   off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
   IoResult result = writeFully(*fs_, fd_, path_, record, offset);
-  if (result) writeFully(*fs_, fd_, path_, old, offset);  // best effort: the disk may refuse this too
+  // Best effort: the disk may refuse this too, and the write's own failure is what is told.
+  if (result) static_cast<void>(writeFully(*fs_, fd_, path_, old, offset));
   return result;
 }
 

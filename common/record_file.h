@@ -51,8 +51,14 @@ struct IoError {
   std::string message() const;
 };
 
-// Empty when the operation worked.
-using IoResult = std::optional<IoError>;
+// Empty when the operation worked. A result that is dropped unread does not
+// compile: a failed write must be told or handled, never assumed to have worked.
+class [[nodiscard]] IoResult : public std::optional<IoError> {
+ public:
+  using std::optional<IoError>::optional;
+  using std::optional<IoError>::operator=;
+  IoResult(const std::optional<IoError>& other) : std::optional<IoError>(other) {}
+};
 
 bool fileExists(FileSystem& fs, const std::string& path);
 // Size in bytes, or nullopt when the file is missing (or cannot be looked at).
@@ -114,6 +120,9 @@ class RecordFile {
 
   // Reads record n (1 to recordCount()) into out, recordLength() bytes.
   IoResult read(int n, std::string& out) const;
+  // Reads records first to first + count - 1 into out in one sequential read
+  // (count x recordLength() bytes); every record must lie inside the file.
+  IoResult readRange(int first, int count, std::string& out) const;
   // Writes record n (1 to recordCount()) from exactly recordLength() bytes. A
   // write that fails part-way is undone where the disk allows, so the record
   // is either the old or the new one.

@@ -5,17 +5,6 @@
 
 namespace tw {
 
-std::string fitToWidth(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string withoutTrailingBlanks(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 bool isEmptySlotName(std::string_view name) { return name.substr(0, 7) == "Student"; }
 
 std::string emptySlotName(int slot) { return "Student  " + std::to_string(slot); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/record_file.h"
+#include "common/text.h"
 
 namespace tw {
 
@@ -25,11 +26,6 @@ constexpr size_t ZipCode = 10;
 constexpr size_t Telephone = 14;
 constexpr size_t ContactName = 40;
 }  // namespace rosterField
-
-// Cuts the text to the width, or fills it with blanks on the right.
-std::string fitToWidth(std::string_view text, size_t width);
-// The text with its trailing blanks dropped.
-std::string withoutTrailingBlanks(std::string_view text);
 
 // A slot whose name begins with "Student" (exactly, case-sensitive) is empty.
 bool isEmptySlotName(std::string_view name);

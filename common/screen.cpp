@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/picture.h"
+#include "common/roster.h"
 
 namespace tw {
 
@@ -59,6 +60,21 @@ KeyCode keyWait(Terminal& term) {
 
 void plainWait(Terminal& term) { keyWait(term); }
 
+void drawLines(Terminal& term, const std::vector<TextLine>& lines) {
+  for (const TextLine& line : lines) {
+    term.setColour(line.colour, 0);
+    term.writeAt(line.row, line.column, line.text);
+  }
+}
+
+void drawLabelled(Terminal& term, int row, int column, std::string_view label, std::string_view value,
+                  int valueColour) {
+  term.setColour(colour::Brown, 0);
+  term.writeAt(row, column, label);
+  term.setColour(valueColour, 0);
+  term.write(value);
+}
+
 void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries) {
   term.setColour(colour::Cyan, 0);
   for (const MenuEntry& entry : entries) {
@@ -105,16 +121,58 @@ KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) cons
   return withClock ? clockWait(term, clock) : keyWait(term);
 }
 
-int moveInTwoColumnList(int selected, int count, const KeyCode& key) {
-  if (count <= 1) return selected;
-  if (isExtended(key, scan::Right)) return selected + 1 > count ? 1 : selected + 1;
-  if (isExtended(key, scan::Left)) return selected - 1 < 1 ? count : selected - 1;
-  if (isExtended(key, scan::Down)) return selected + 2 > count ? 1 : selected + 2;
-  if (isExtended(key, scan::Up)) {
-    int moved = selected - 2;
-    return moved < 1 ? count - std::abs(moved) : moved;
+Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves) {
+  for (;;) {
+    KeyCode key = list.highlightAndWait(term, clock);
+    if (isEsc(key)) return {Selection::Kind::Escape, key};
+    list.previous = list.selected;
+    if (isExtended(key, scan::F1)) return {Selection::Kind::Choose, key};
+    if (isExtended(key, scan::Right) || isExtended(key, scan::Left) || isExtended(key, scan::Down) ||
+        isExtended(key, scan::Up)) {
+      list.selected = moveInGrid(list.selected, list.count(), moves, key);
+      continue;
+    }
+    return {Selection::Kind::Other, key};
   }
-  return selected;
+}
+
+Selection chooseFromList(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves) {
+  for (;;) {
+    Selection step = selectionStep(term, clock, list, moves);
+    if (step.kind != Selection::Kind::Other) return step;
+  }
+}
+
+SelectionList studentList(const RosterTable& table, int firstRow) {
+  SelectionList list;
+  for (int k = 1; k <= table.count(); ++k) {
+    Position at{firstRow + (k - 1) / 2, k % 2 == 1 ? 1 : 40};
+    list.items.push_back({at, table.displayName(k)});
+  }
+  return list;
+}
+
+ScopedBinding::ScopedBinding(Terminal& term, int functionKey, std::optional<std::string> text)
+    : term_(term), key_(functionKey), old_(term.bindings().byKey.at(static_cast<size_t>(functionKey))) {
+  term_.bindKey(key_, std::move(text));
+}
+
+ScopedBinding::~ScopedBinding() { term_.bindKey(key_, old_); }
+
+void MessageLine::show(Terminal& term, std::string_view text) {
+  blankRow(term, row_);
+  term.setColour(colour_, 0);
+  term.writeAt(row_, 1, text);
+  showing_ = true;
+}
+
+void MessageLine::keyPressed(Terminal& term) {
+  if (showing_) clear(term);
+}
+
+void MessageLine::clear(Terminal& term) {
+  blankRow(term, row_);
+  showing_ = false;
 }
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/grid_moves.h"
 #include "common/terminal.h"
 
 namespace tw {
@@ -60,6 +61,19 @@ KeyCode keyWait(Terminal& term);
 // The any-key wait: colour 0 on 0, no clock, the key is discarded.
 void plainWait(Terminal& term);
 
+// One fixed line of a screen, as the layouts give them: row, column, colour, text.
+struct TextLine {
+  int row;
+  int column;
+  int colour;
+  std::string_view text;
+};
+// Writes each line in its colour on black, without a move to the next row.
+void drawLines(Terminal& term, const std::vector<TextLine>& lines);
+// A label in colour 6 with its value behind it in colour 7 (or another colour).
+void drawLabelled(Terminal& term, int row, int column, std::string_view label, std::string_view value,
+                  int valueColour = colour::White);
+
 // A menu entry: "F1 - Roster Maintenance" and, where the entry is not
 // available now, its note (" (no students to display)") in the same colour.
 struct MenuEntry {
@@ -100,9 +114,73 @@ struct SelectionList {
   KeyCode highlightAndWait(Terminal& term, const Clock& clock) const;
 };
 
-// The moves of the two-column lists of students (roster list, attendance
-// student lists): right +1, left -1, down +2, up -2, wrapping as those lists
-// do. A count of 1 (or less) never moves.
-int moveInTwoColumnList(int selected, int count, const KeyCode& key);
+// What one selection step hands back to its screen.
+struct Selection {
+  enum class Kind {
+    Escape,  // ESC: the screen leaves
+    Choose,  // F1 (unbound: character 0, 59) on the selected item
+    Other    // any other key that is not a cursor move, for the screen to use or ignore
+  };
+  Kind kind;
+  KeyCode key;  // the key itself (for Other)
+};
+
+// The loop every selection screen runs: highlight (previous item in colour 7,
+// selected in 0 on 7), wait (with or without the clock, as the list says),
+// and on a key: ESC gives Escape; otherwise the previous item becomes the
+// selected one, F1 gives Choose, a cursor key moves the selection by the
+// list's moves and the loop goes on, and any other key is handed back as Other.
+Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves);
+
+// The selection step for a list that uses no other keys: gives Escape or Choose.
+Selection chooseFromList(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves);
+
+// The students of a roster table in name order, two to a row from firstRow:
+// entry k at row firstRow + (k - 1) div 2, column 1 (odd k) or 40 (even k).
+struct RosterTable;
+SelectionList studentList(const RosterTable& table, int firstRow);
+
+// A function key bound to something else for the time of a screen: the old
+// binding comes back however the screen is left (ESC, F4, an error, an
+// exception), and scopes nest.
+class ScopedBinding {
+ public:
+  ScopedBinding(Terminal& term, int functionKey, std::optional<std::string> text);
+  ~ScopedBinding();
+  ScopedBinding(const ScopedBinding&) = delete;
+  ScopedBinding& operator=(const ScopedBinding&) = delete;
+
+ private:
+  Terminal& term_;
+  int key_;
+  std::optional<std::string> old_;
+};
+// F1 unbound (character 0, 59) for a screen that acts on a highlighted item.
+struct F1Unbound : ScopedBinding {
+  explicit F1Unbound(Terminal& term) : ScopedBinding(term, 1, std::nullopt) {}
+};
+// F1 and F4 as "R" and "E" followed by Enter, for a text entry.
+struct EntryBindings {
+  explicit EntryBindings(Terminal& term) : f1(term, 1, "R\r"), f4(term, 4, "E\r") {}
+  ScopedBinding f1, f4;
+};
+
+// A message on a row of its own that goes at the next key: show() blanks the
+// row and writes the text; keyPressed() blanks the row again if a message is
+// on it.
+class MessageLine {
+ public:
+  explicit MessageLine(int row, int colourNumber = colour::Brown) : row_(row), colour_(colourNumber) {}
+  void show(Terminal& term, std::string_view text);
+  void keyPressed(Terminal& term);
+  void clear(Terminal& term);
+  bool showing() const { return showing_; }
+  int row() const { return row_; }
+
+ private:
+  int row_;
+  int colour_;
+  bool showing_ = false;
+};
 
 }  // namespace tw

@@ -68,40 +68,27 @@ Edit editStudent(MainSession& s, int entry) {
 
 }  // namespace
 
-void alterStudentInformation(MainSession& s) {
+std::optional<std::string> alterStudentInformation(MainSession& s) {
   Terminal& term = s.p.term;
   if (s.table.count() == 0) {
     drawAlterFrame(s, "There are no students on the roster to alter.  Press any key to return.");
     plainWait(term);
-    return;
+    return std::nullopt;
   }
   // F1 chooses and then saves; unbound, "R" is just a letter in the form.
-  term.bindKey(1, std::nullopt);
-  SelectionList list = rosterListItems(s.table);
+  F1Unbound f1(term);
+  SelectionList list = studentList(s.table, kStudentListRow);
   for (;;) {
     drawAlterFrame(s, "Choose the student whose information is to be changed.");
     term.setColour(colour::Red, 0);
     term.writeAt(25, 25, kListHelp);
     list.selected = list.previous = 1;
     list.writeAll(term);
-    bool edited = false;
-    while (!edited) {
-      KeyCode key = list.highlightAndWait(term, s.p.clock);
-      if (isEsc(key)) {
-        term.bindKey(1, "R");
-        return;
-      }
-      list.previous = list.selected;
-      if (isExtended(key, scan::F1)) {
-        if (editStudent(s, list.selected) == Edit::Saved) {
-          term.bindKey(1, "R");
-          return;
-        }
-        edited = true;  // left without saving: choose again
-      } else if (isExtended(key)) {
-        list.selected = moveInTwoColumnList(list.selected, list.count(), key);
-      }
-    }
+    if (chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape)
+      return std::nullopt;
+    if (editStudent(s, list.selected) == Edit::Saved)
+      return "The information of " + withoutTrailingBlanks(s.table.entry(list.selected).name) + " was saved.";
+    // Left without saving: choose again.
   }
 }
 

@@ -4,11 +4,15 @@
 // student). Reached with F3 from the roster maintenance menu, whatever the count.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "main/main_session.h"
 
 namespace tw {
 
-// Returns to the roster maintenance menu, which the caller draws (and sorts) anew.
-void alterStudentInformation(MainSession& session);
+// Returns to the roster maintenance menu, which the caller draws (and sorts)
+// anew, with the line to show there when a student's information was saved.
+std::optional<std::string> alterStudentInformation(MainSession& session);
 
 }  // namespace tw

@@ -46,7 +46,7 @@ Outcome openAttendance(MainSession& s) {
   clearForLeaving(s.p.term);
   s.table.sortByName();
   attendanceMenu(s, *attendance);
-  attendance->close();
+  static_cast<void>(attendance->close());
   return Outcome::Redraw;
 }
 
@@ -56,7 +56,7 @@ Outcome openAttendance(MainSession& s) {
 // menu stays, with the roster opened again, and says why. Gives the exit
 // status when even that fails.
 std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
-  s.roster.close();
+  static_cast<void>(s.roster.close());
   IoResult failed = writeRunState(s.p.fs, RunState::FromMainMenu);
   if (!failed) {
     clearForLeaving(s.p.term);
@@ -71,7 +71,7 @@ std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
 }
 
 int leaveProgram(MainSession& s) {
-  s.roster.close();
+  static_cast<void>(s.roster.close());
   if (IoResult failed = writeRunState(s.p.fs, RunState::FreshStart)) {
     return endAfterFailure(s.p.term, failed->message(), kNoticeRow);
   }

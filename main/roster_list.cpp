@@ -44,42 +44,22 @@ void showStudentInformation(MainSession& s, int slot) {
 
 }  // namespace
 
-SelectionList rosterListItems(const RosterTable& table) {
-  SelectionList list;
-  for (int k = 1; k <= table.count(); ++k) {
-    Position at{5 + (k + 1) / 2, k % 2 == 1 ? 1 : 40};
-    list.items.push_back({at, table.displayName(k)});
-  }
-  return list;
-}
-
 void showRosterList(MainSession& s) {
   Terminal& term = s.p.term;
-  term.bindKey(1, std::nullopt);
-  SelectionList list = rosterListItems(s.table);
+  F1Unbound f1(term);
+  SelectionList list = studentList(s.table, kStudentListRow);
   for (;;) {
     term.setColour(colour::Red, 0);
     term.writeAt(25, 25, kListHelp);
     for (int row = 6; row <= 9; ++row) blankRow(term, row);
     list.selected = list.previous = 1;
     list.writeAll(term);
-    bool shownInformation = false;
-    while (!shownInformation) {
-      KeyCode key = list.highlightAndWait(term, s.p.clock);
-      if (isEsc(key)) {
-        term.setColour(colour::White, 0);
-        term.bindKey(1, "R");
-        return;
-      }
-      list.previous = list.selected;
-      if (isExtended(key, scan::F1)) {
-        showStudentInformation(s, s.table.entry(list.selected).slot);
-        drawRosterMaintenanceFrame(s);
-        shownInformation = true;
-      } else if (isExtended(key)) {
-        list.selected = moveInTwoColumnList(list.selected, list.count(), key);
-      }
+    if (chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) {
+      term.setColour(colour::White, 0);
+      return;
     }
+    showStudentInformation(s, s.table.entry(list.selected).slot);
+    drawRosterMaintenanceFrame(s);
   }
 }
 

@@ -7,10 +7,9 @@
 
 namespace tw {
 
-// The students in the table's order as a two-column list: entry 2k - 1 at row
-// 5 + k, column 1, entry 2k at row 5 + k, column 40, each shown by its display
-// name. Selection and previous selection start at entry 1.
-SelectionList rosterListItems(const RosterTable& table);
+// The first row of the roster lists (the roster list and Alter Student
+// Information's list): two students to a row from row 6.
+constexpr int kStudentListRow = 6;
 
 // The roster list, drawn over the menu screen. F1 (unbound while the list is
 // shown) opens the selected student's information; ESC binds F1 to "R" again

@@ -23,26 +23,20 @@ void drawRosterMaintenanceMenu(MainSession& s) {
             {9, "F3", "Alter Student Data", count == 0 ? " (no students to alter)" : ""}});
 }
 
-void showMessage(Terminal& term, const std::string& message) {
-  blankRow(term, kMessageRow);
-  term.setColour(colour::Brown, 0);
-  term.writeAt(kMessageRow, 1, message);
-}
-
 // F2: kelo2 adds the students and hands back to kelo, which comes back here
 // by the run state. Returns only when the run state could not be written: the
 // teacher is told, and the roster is opened again so that kelo goes on.
-void handOverToAddStudent(MainSession& s) {
+void handOverToAddStudent(MainSession& s, MessageLine& message) {
   // Every write to the roster was synced when it was made; closing lets go of it.
-  s.roster.close();
+  static_cast<void>(s.roster.close());
   if (IoResult failed = writeRunState(s.p.fs, RunState::FromRosterMaintenance)) {
-    showMessage(s.p.term, failed->message() + " (the add-student form was not started)");
+    message.show(s.p.term, failed->message() + " (the add-student form was not started)");
     IoError error;
     std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &error);
     if (reopened)
       s.roster = std::move(*reopened);
     else
-      showMessage(s.p.term, error.message());
+      message.show(s.p.term, error.message());
     return;
   }
   // The screen stays as it is: kelo2 clears it.
@@ -57,21 +51,26 @@ void drawRosterMaintenanceFrame(MainSession& s) {
 }
 
 void rosterMaintenanceMenu(MainSession& s) {
+  MessageLine message(kMessageRow);
+  std::optional<std::string> saved;
   for (;;) {
     drawRosterMaintenanceMenu(s);
+    if (saved) message.show(s.p.term, *saved);
+    saved.reset();
     bool redraw = false;
     while (!redraw) {
       KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
+      message.keyPressed(s.p.term);
       if (isChar(key, 'R')) {
         if (s.table.count() > 0) {
           showRosterList(s);
           redraw = true;
         }
       } else if (isChar(key, 'G')) {
-        alterStudentInformation(s);
+        saved = alterStudentInformation(s);
         redraw = true;
       } else if (isChar(key, 'A')) {
-        if (!s.table.isFull()) handOverToAddStudent(s);
+        if (!s.table.isFull()) handOverToAddStudent(s, message);
       } else if (isEsc(key)) {
         return;
       }

@@ -181,7 +181,7 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
   term.setColour(colour::Black, colour::Black);
   plainWait(term);
   if (roster) {
-    roster->close();
+    static_cast<void>(roster->close());
     roster.reset();
   }
   if (IoResult failed = writeRunState(p.fs, RunState::CreateDatabases)) {

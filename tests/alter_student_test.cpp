@@ -71,7 +71,7 @@ TEST_F(AlterStudent, ListsTheStudentsLikeTheRosterListAndOpensTheChosenOneInTheF
   EXPECT_TRUE(term.shows(6, 40, "Baker, Bea ", 7));
   EXPECT_TRUE(term.shows(7, 1, "Cole, Cy ", 7));
   EXPECT_TRUE(term.shows(25, 25, "Cursor keys to select          F1 - Alter Info", 4));
-  EXPECT_FALSE(term.bindings().byKey[1].has_value());
+  EXPECT_FALSE(term.bindingsWhenIdle().byKey[1].has_value());
 
   term.function(3).up().function(1);  // up from entry 1 wraps to entry 2 (count 3 - 1)
   run();

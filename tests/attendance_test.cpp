@@ -169,7 +169,7 @@ TEST_F(AttendanceFileTest, AShortFileIsNeverReadOrWrittenPastItsEnd) {
   EXPECT_FALSE(file->readAll(days));
   EXPECT_EQ(days.size(), 100u);
   EXPECT_EQ(days.back().date(), "12/09/96");
-  file->close();
+  ASSERT_FALSE(file->close());
   EXPECT_EQ(folder.read(kAttendanceFile), whole.substr(0, 100 * 80 + 30));
 }
 

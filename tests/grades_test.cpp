@@ -150,7 +150,7 @@ TEST_F(GradeFilesTest, AnUndatedItemGetsItsDateWeightAndComment) {
   EXPECT_EQ(back.comment, "Chapter 3" + std::string(71, ' '));
   EXPECT_EQ(back.weight, "5  ");
   EXPECT_FALSE(back.isUndated());
-  file->close();
+  ASSERT_FALSE(file->close());
   // Items 145 to 150 after it (the end of the file) are as they were.
   std::string bytes = folder.read(kGradeItemFile);
   EXPECT_EQ(bytes.substr(271 * 5994), initialContents(itemFile(), 1996).substr(271 * 5994));
@@ -167,7 +167,7 @@ TEST_F(GradeFilesTest, ADamagedFirstItemRecordIsRefusedNotFollowed) {
   EXPECT_TRUE(file->read(table.itemRecord(10, 4, 1), item));
   EXPECT_TRUE(file->write(table.itemRecord(10, 4, 1), item));
   EXPECT_TRUE(file->write(0, item));
-  file->close();
+  ASSERT_FALSE(file->close());
   EXPECT_EQ(folder.read(kGradeItemFile).size(), 6000u * 271u);
 }
 

@@ -531,7 +531,7 @@ TEST_P(ResetAtomicityTest, ACrashWhileCompletingIsCompletedNextTime) {
     fs.crashAt(during);
     bool crashed = false;
     try {
-      finishInterruptedReset(fs);
+      static_cast<void>(finishInterruptedReset(fs));
     } catch (const test::SimulatedCrash&) {
       crashed = true;
     }

@@ -148,7 +148,7 @@ TEST_F(RosterMaintenance, TheListShowsTheStudentsSortedOverTheMenu) {
   EXPECT_TRUE(term.shows(5, 1, "There are currently  5", 6));
   EXPECT_TRUE(term.shows(25, 1, "ESC to return", 4));
   EXPECT_TRUE(term.shows(25, 25, "Cursor keys to select          F1 - Display Info", 4));
-  EXPECT_FALSE(term.bindings().byKey[1].has_value()) << "F1 unbound in the list";
+  EXPECT_FALSE(term.bindingsWhenIdle().byKey[1].has_value()) << "F1 unbound in the list";
 }
 
 TEST_F(RosterMaintenance, CursorKeysMoveTheSelectionWithTheWrapRules) {

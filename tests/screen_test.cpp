@@ -95,17 +95,66 @@ TEST(SelectionList, WithoutTheClockAndWithoutTheBlank) {
   EXPECT_EQ(term.line(1), "");
 }
 
-TEST(TwoColumnList, MovesAndWrapsWithFiveStudents) {
+// Every wrap the screens' layouts give, one row per case: the list's moves,
+// its count, where the highlight is, the key, and where it lands.
+TEST(GridMoves, EveryListAndGridWrapsAsItsLayoutSays) {
+  const KeyCode up = extendedKey(72), down = extendedKey(80), left = extendedKey(75), right = extendedKey(77);
   struct Case {
-    int from;
+    const char* list;
+    const GridMoves& moves;
+    int count, from;
     KeyCode key;
     int to;
   };
-  const KeyCode up = extendedKey(72), down = extendedKey(80), left = extendedKey(75), right = extendedKey(77);
-  const Case cases[] = {{1, up, 4},   {2, up, 5},   {3, up, 1},    {4, down, 1}, {5, down, 1}, {3, down, 5},
-                        {5, right, 1}, {1, left, 5}, {2, right, 3}, {1, "R", 1},  {1, extendedKey(59), 1}};
-  for (const Case& c : cases) EXPECT_EQ(moveInTwoColumnList(c.from, 5, c.key), c.to) << c.from;
-  for (const KeyCode& key : {up, down, left, right}) EXPECT_EQ(moveInTwoColumnList(1, 1, key), 1);
+  using namespace gridMoves;
+  // Date pages are counted from their first record: page 2's record r is
+  // cell r - 144, page 3's cell r - 288.
+  const Case cases[] = {
+      {"date page 1", kEightAcrossByColumn, 144, 140, down, 4},
+      {"date page 1", kEightAcrossByColumn, 144, 3, up, 139},
+      {"date page 1", kEightAcrossByColumn, 144, 144, right, 1},
+      {"date page 1", kEightAcrossByColumn, 144, 1, left, 144},
+      {"date page 2: 284 down to 145", kEightAcrossToEnds, 144, 140, down, 1},
+      {"date page 2: 150 up to 288", kEightAcrossToEnds, 144, 6, up, 144},
+      {"date page 2: 288 right to 145", kEightAcrossToEnds, 144, 144, right, 1},
+      {"date page 3: 290 up to 366", kEightAcrossToEnds, 78, 2, up, 78},
+      {"date page 3: 360 down to 289", kEightAcrossToEnds, 78, 72, down, 1},
+      {"date page 3: 289 left to 366", kEightAcrossToEnds, 78, 1, left, 78},
+      {"item grid", kEightAcrossByColumn, 144, 139, down, 3},
+      {"category cells", kFiveAcross, 50, 2, up, 47},
+      {"category cells", kFiveAcross, 50, 47, down, 2},
+      {"category cells", kFiveAcross, 50, 1, left, 50},
+      {"category cells", kFiveAcross, 50, 50, right, 1},
+      {"category list", kOneColumn, 10, 10, down, 1},
+      {"category list", kOneColumn, 10, 10, right, 1},
+      {"category list", kOneColumn, 10, 1, up, 10},
+      {"category list", kOneColumn, 10, 1, left, 10},
+      {"students, 5", kTwoColumnList, 5, 1, up, 4},
+      {"students, 5", kTwoColumnList, 5, 2, up, 5},
+      {"students, 5", kTwoColumnList, 5, 4, down, 1},
+      {"students, 5", kTwoColumnList, 5, 5, down, 1},
+      {"students, 5", kTwoColumnList, 5, 5, right, 1},
+      {"students, 5", kTwoColumnList, 5, 1, left, 5},
+      {"students, 9", kTwoColumnList, 9, 1, up, 8},
+      {"students, 9", kTwoColumnList, 9, 2, up, 9},
+      {"students, 9", kTwoColumnList, 9, 9, down, 1},
+      {"students, 1", kTwoColumnList, 1, 1, up, 1},
+      {"students, 1", kTwoColumnList, 1, 1, down, 1},
+      {"students, 1", kTwoColumnList, 1, 1, right, 1},
+      {"students, 1", kTwoColumnList, 1, 1, left, 1},
+      {"grade grid, 5", kTwoColumnGrid, 5, 4, down, 1},
+      {"grade grid, 5", kTwoColumnGrid, 5, 5, down, 2},
+      {"grade grid, 5", kTwoColumnGrid, 5, 1, up, 4},
+      {"grade grid, 5", kTwoColumnGrid, 5, 2, up, 5},
+      {"grade grid, 5", kTwoColumnGrid, 5, 1, left, 5},
+      {"grade grid, 1", kTwoColumnGrid, 1, 1, down, 1},
+      {"grade grid, 1", kTwoColumnGrid, 1, 1, up, 1},
+      {"grade grid, 1", kTwoColumnGrid, 1, 1, right, 1},
+      {"not a cursor key", kTwoColumnList, 5, 3, KeyCode("R"), 3},
+      {"not a cursor key", kTwoColumnList, 5, 3, extendedKey(59), 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(moveInGrid(c.from, c.count, c.moves, c.key), c.to) << c.list << " from " << c.from;
 }
 
 TEST(Picture, RightAlignedRoundedWithCommas) {

@@ -91,7 +91,10 @@ void MemoryTerminal::putCell(int row, int column, char32_t ch, int foreground, i
 
 std::optional<RawKey> MemoryTerminal::readRawKey(int timeoutMs) {
   ++waits_;
-  if (script_.empty()) throw KeysExhausted{};
+  if (script_.empty()) {
+    idleBindings_ = bindings();
+    throw KeysExhausted{};
+  }
   Scripted next = script_.front();
   script_.pop_front();
   if (next.isTimeout) {

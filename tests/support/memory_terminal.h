@@ -52,6 +52,9 @@ class MemoryTerminal final : public Terminal {
   // The whole screen as 25 lines of text, for failure messages.
   std::string dump() const;
   bool cursorVisible() const { return cursorVisible_; }
+  // The function-key bindings in force when the screen waited for a key the
+  // script did not have (a screen's scoped bindings are undone as the run ends).
+  const KeyBindings& bindingsWhenIdle() const { return idleBindings_; }
   int waits() const { return waits_; }
 
  protected:
@@ -68,6 +71,7 @@ class MemoryTerminal final : public Terminal {
   std::deque<Scripted> script_;
   bool cursorVisible_ = false;
   int waits_ = 0;
+  KeyBindings idleBindings_;
 };
 
 // Runs a screen until it ends or waits for a key that the script does not
