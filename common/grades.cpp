@@ -78,13 +78,30 @@ GradeItemRecord GradeItemRecord::undated() {
   return item;
 }
 
+namespace {
+
+// Puts a record's bytes into the item's fields, reusing the fields' storage
+// (a subcategory read fills 144 items, and a report reads up to 40 of them).
+void takeItemBytes(std::string_view bytes, GradeItemRecord& item) {
+  // A whole record (what every read gives) is taken as it is; only a short
+  // one is copied to be blank-filled.
+  std::string padded;
+  if (bytes.size() != kGradeItemRecordLength) {
+    padded = fitToWidth(bytes, kGradeItemRecordLength);
+    bytes = padded;
+  }
+  auto field = [&](RecordField f) { return bytes.substr(f.offset, f.length); };
+  item.itemDate.assign(field(gradeItemField::ItemDate));
+  item.gradeSlots.assign(field(gradeItemField::GradeSlots));
+  item.comment.assign(field(gradeItemField::Comment));
+  item.weight.assign(field(gradeItemField::Weight));
+}
+
+}  // namespace
+
 GradeItemRecord GradeItemRecord::fromBytes(std::string_view bytes) {
-  std::string padded = fitToWidth(bytes, kGradeItemRecordLength);
   GradeItemRecord item;
-  item.itemDate = fieldOf(padded, gradeItemField::ItemDate);
-  item.gradeSlots = fieldOf(padded, gradeItemField::GradeSlots);
-  item.comment = fieldOf(padded, gradeItemField::Comment);
-  item.weight = fieldOf(padded, gradeItemField::Weight);
+  takeItemBytes(bytes, item);
   return item;
 }
 
@@ -117,11 +134,14 @@ IoResult loadGradeIndex(FileSystem& fs, GradeIndexTable& table) {
   std::optional<RecordFile> file =
       RecordFile::open(fs, kGradeIndexFile, kGradeIndexRecordLength, RecordFile::Mode::ReadOnly, &error);
   if (!file) return error;
+  // All 40 records in one read (every report loads the index afresh).
+  std::string all;
+  if (IoResult failed = file->readRange(1, kGradeIndexRecords, all)) return failed;
   for (int c = 1; c <= kCategories; ++c) {
     for (int s = 1; s <= kSubcategories; ++s) {
-      std::string bytes;
-      if (IoResult failed = file->read(gradeIndexRecordNumber(c, s), bytes)) return failed;
-      GradeIndexRecord record = GradeIndexRecord::fromBytes(bytes);
+      size_t offset = static_cast<size_t>(gradeIndexRecordNumber(c, s) - 1) * kGradeIndexRecordLength;
+      GradeIndexRecord record =
+          GradeIndexRecord::fromBytes(std::string_view(all).substr(offset, kGradeIndexRecordLength));
       size_t ci = static_cast<size_t>(c - 1), si = static_cast<size_t>(s - 1);
       table.categoryNames[ci] = record.categoryName;
       table.subcategoryNames[ci][si] = record.subcategoryName;
@@ -167,30 +187,51 @@ IoResult GradeItemFile::read(int record, GradeItemRecord& item) const {
 IoResult GradeItemFile::write(int record, const GradeItemRecord& item) { return file_.write(record, item.toBytes()); }
 
 IoResult GradeItemFile::readSubcategory(int firstRecord, std::vector<GradeItemRecord>& items) const {
-  items.clear();
   std::string bytes;
-  if (IoResult failed = file_.readRange(firstRecord, kItemsInUse, bytes)) return failed;
-  items.reserve(kItemsInUse);
-  for (int k = 0; k < kItemsInUse; ++k)
-    items.push_back(GradeItemRecord::fromBytes(
-        std::string_view(bytes).substr(static_cast<size_t>(k) * kGradeItemRecordLength, kGradeItemRecordLength)));
+  if (IoResult failed = file_.readRange(firstRecord, kItemsInUse, bytes)) {
+    items.clear();
+    return failed;
+  }
+  items.resize(kItemsInUse);
+  for (size_t k = 0; k < items.size(); ++k)
+    takeItemBytes(std::string_view(bytes).substr(k * kGradeItemRecordLength, kGradeItemRecordLength), items[k]);
   return std::nullopt;
 }
 
 // The weighted average --------------------------------------------------------
 
-void WeightedAverage::add(std::string_view slot, double weight) {
+namespace {
+
+// One slot into the totals, kept in registers by the loop over an item's slots.
+inline void addSlot(std::string_view slot, float weight, float& sum, float& count, float& extraWeight) {
   if (!holdsGrade(slot)) return;
-  float w = static_cast<float>(weight);
-  sum += static_cast<float>(numericValue(slot)) * w;
+  sum += static_cast<float>(numericValue(slot)) * weight;
   count += 1;
-  if (w > 1) extraWeight += w - 1;
+  if (weight > 1) extraWeight += weight - 1;
+}
+
+}  // namespace
+
+void WeightedAverage::add(std::string_view slot, double weight) {
+  addSlot(slot, static_cast<float>(weight), sum, count, extraWeight);
 }
 
 void WeightedAverage::addItem(const GradeItemRecord& item, int firstSlot, int lastSlot) {
   double weight = item.weightValue();
+  // The slots are looked at where they lie (a report adds up every slot of the book).
+  std::string padded;
+  std::string_view slots = item.gradeSlots;
+  if (slots.size() != gradeItemField::GradeSlots.length) {
+    padded = fitToWidth(slots, gradeItemField::GradeSlots.length);
+    slots = padded;
+  }
+  const float w = static_cast<float>(weight);
+  float s = sum, c = count, e = extraWeight;
   for (int slot = std::max(firstSlot, 1); slot <= lastSlot && slot <= kGradeSlots; ++slot)
-    add(item.grade(slot), weight);
+    addSlot(std::string_view(slots.data() + gradeSlotOffset(slot), kGradeSlotLength), w, s, c, e);
+  sum = s;
+  count = c;
+  extraWeight = e;
 }
 
 std::string WeightedAverage::shown(std::string_view notAvailable) const {

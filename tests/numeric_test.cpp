@@ -18,6 +18,26 @@ TEST(NumericValue, ReadsTheNumberATextBeginsWith) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
 }
 
+// Short numbers are read by a quicker way than long ones; both must give the
+// nearest double, exactly as the compiler reads the same literal.
+TEST(NumericValue, DecimalsReadToTheNearestDouble) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"0.1", 0.1},
+      {"85.55", 85.55},
+      {"-0.3", -0.3},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890.12345", 1234567890.12345},
+      {"0.000000000000001", 0.000000000000001},
+      {"1234567890123456789", 1234567890123456789.0},
+      {"3.14159265358979323846", 3.14159265358979323846},
+      {"0000000000000000007.25", 7.25},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(NumericValue, WholeNumbersForRecordNumbersStayInRange) {
   EXPECT_EQ(wholeNumericValue(" 151    "), 151);
   EXPECT_EQ(wholeNumericValue("9.9"), 9);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints the figures beside their marks: the
+# programs driven through a pseudo-terminal (idle cost, clock, keys, bytes,
+# hand-overs, reset, memory), then the grade reports and the attendance
+# summary on Google Benchmark. Nothing here is a test: it prints figures.
+# Usage: bench/run_all.sh [build folder] [samples per key figure]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+samples=${2:-31}
+"$build/bin/tallywick_pty_bench" "$samples"
+echo
+if [[ -x "$build/bin/tallywick_bench" ]]; then
+  "$build/bin/tallywick_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_filter='^BM_[A-Z][a-zA-Z]*$' 2>&1 | grep -E '^(Run on|Load|-+$|Benchmark|BM_.*_median)'
+  echo "marks: each report under 2000 us, the attendance summary under 1000 us (medians of 5 runs)"
+else
+  echo "tallywick_bench was not built (Google Benchmark, libbenchmark-dev, is not installed)"
+fi
