@@ -316,6 +316,7 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
     kelo.drainFor(idleSeconds * 1000, [&](const std::string& chunk, const timespec& at) {
       auto now = Steady::now();
       bool newBurst = msBetween(lastChunk, now) > 20;
+      if (getenv("DEBUG_TICKS") && !newBurst) fprintf(stderr, "merged %ld.%03d %s\n", (long)at.tv_sec % 100, (int)(at.tv_nsec / 1000000), chunk.c_str());
       lastChunk = now;
       if (!newBurst) return;
       ++ticks;
@@ -326,6 +327,7 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
         shownSecond += 1;
       }
       offsets.push_back(ms);
+      if (getenv("DEBUG_TICKS")) fprintf(stderr, "tick %ld.%03d %zu bytes %s\n", (long)at.tv_sec % 100, (int)(at.tv_nsec / 1000000), chunk.size(), chunk.c_str());
       std::tm local{};
       localtime_r(&shownSecond, &local);
       if (chunk.find(static_cast<char>('0' + local.tm_sec % 10)) != std::string::npos) ++fresh;

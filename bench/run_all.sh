@@ -10,8 +10,8 @@ samples=${2:-31}
 "$build/bin/tallywick_pty_bench" "$samples"
 echo
 if [[ -x "$build/bin/tallywick_bench" ]]; then
-  "$build/bin/tallywick_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_filter='^BM_[A-Z][a-zA-Z]*$' 2>&1 | grep -E '^(Run on|Load|-+$|Benchmark|BM_.*_median)'
+  "$build/bin/tallywick_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 \
+    | grep -E '^(Run on|Load|-+$|Benchmark|BM_.*_median)'
   echo "marks: each report under 2000 us, the attendance summary under 1000 us (medians of 5 runs)"
 else
   echo "tallywick_bench was not built (Google Benchmark, libbenchmark-dev, is not installed)"

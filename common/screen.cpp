@@ -37,18 +37,27 @@ void drawFrame(Terminal& term, const Clock& clock, const Frame& frame) {
 KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> park) {
   term.setColour(colour::Black, colour::Black);
   if (park) term.moveTo(park->row, park->column);
+  // Shows the time and gives the wait until the next second. The two are
+  // read one after the other: when the second turns in between, the wait
+  // would run for a whole second with the old time on the screen, so the
+  // time is shown again until it is still the same after the wait was read.
   auto showTime = [&] {
-    term.setColour(colour::White, 0);
-    term.moveTo(1, 71);
-    term.writeLine(clock.time());
-    term.setColour(colour::Black, colour::Black);
+    for (;;) {
+      std::string shown = clock.time();
+      term.setColour(colour::White, 0);
+      term.moveTo(1, 71);
+      term.writeLine(shown);
+      term.setColour(colour::Black, colour::Black);
+      int wait = clock.msToNextSecond();
+      if (clock.time() == shown) return wait;
+    }
   };
   // The clock is shown at once and then again as each second begins; in
   // between the program sleeps in the wait.
-  showTime();
+  int wait = showTime();
   for (;;) {
-    std::optional<KeyCode> key = term.waitKey(clock.msToNextSecond());
-    showTime();
+    std::optional<KeyCode> key = term.waitKey(wait);
+    wait = showTime();
     if (key) return *key;
   }
 }

@@ -36,6 +36,27 @@ TEST(ClockWait, ShowsTheTimeParksAndHandsOverTheKey) {
   EXPECT_EQ(term.waits(), 3);
 }
 
+// A clock whose second turns just after the first time it is read: the wait
+// then begins with a whole second to go.
+class TurningClock final : public Clock {
+ public:
+  std::tm now() const override {
+    FixedClock at(2026, 12, 23, 10, 30, reads_++ == 0 ? 0 : 1);
+    return at.now();
+  }
+  int msToNextSecond() const override { return 1000; }
+
+ private:
+  mutable int reads_ = 0;
+};
+
+TEST(ClockWait, ASecondThatTurnsWhileTheTimeIsShownIsNotMissed) {
+  MemoryTerminal term;
+  TurningClock clock;
+  EXPECT_FALSE(runUntilIdle([&] { clockWait(term, clock, Position{14, 1}); }));
+  EXPECT_TRUE(term.shows(1, 71, "10:30:01", 7)) << "the whole wait would show the second before";
+}
+
 TEST(ClockWait, AnUnusedKeyChangesNothingButTheClock) {
   MemoryTerminal term;
   FixedClock clock(2026, 12, 23);
