@@ -141,7 +141,7 @@ std::optional<KeyCode> Terminal::waitKey(int timeoutMs) {
     }
     int wait = -1;
     if (timeoutMs >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       wait = left < 0 ? 0 : static_cast<int>(left);
     }
     std::optional<RawKey> raw = readRawKey(wait);
@@ -364,7 +364,7 @@ class CursesTerminal final : public Terminal {
     for (;;) {
       int wait = -1;
       if (timeoutMs >= 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         wait = left < 0 ? 0 : static_cast<int>(left);
       }
       wtimeout(pad_, wait);
