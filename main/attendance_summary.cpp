@@ -12,17 +12,21 @@ namespace {
 
 using T = AttendanceTotals;
 
-// The lines of the summary, one row each from row 6; every label is 17
-// characters, so the counts stand at columns 18 to 20.
-struct SummaryLine {
+// Every label is 17 characters, so the counts stand at columns 18 to 20.
+constexpr int kTotalDaysRow = 6;
+constexpr int kStudentDaysRow = 7;
+constexpr std::string_view kTotalDaysLabel = "Total days ===== ";
+constexpr std::string_view kStudentDaysLabel = "Student days === ";
+
+// The lines of one category each, rows 8 to 14; the first five with their
+// share of the student days.
+struct CategoryLine {
   int row;
   std::string_view label;
-  T::Category category;  // SchoolDays on row 7 stands for the student days
+  T::Category category;
   bool withPercentage;
 };
-constexpr SummaryLine kTotalDays{6, "Total days ===== ", T::SchoolDays, false};
-constexpr SummaryLine kStudentDays{7, "Student days === ", T::SchoolDays, false};
-constexpr SummaryLine kCategoryLines[] = {
+constexpr CategoryLine kCategoryLines[] = {
     {8, "Days present === ", T::Present, true},      {9, "Days tardy ===== ", T::Tardy, true},
     {10, "Days absent ==== ", T::Absent, true},      {11, "Half days ====== ", T::HalfDays, true},
     {12, "Suspensions ==== ", T::Suspensions, true}, {13, "Confer. days === ", T::Conference, false},
@@ -34,8 +38,8 @@ constexpr int kGridColumn = 30;  // month i at 30 + 4i
 
 std::string count(int n) { return formatPicture(n, "###"); }
 
-void writeLine(Terminal& term, const SummaryLine& line, int total, const T& totals) {
-  std::string figures = count(total);
+void writeCategoryLine(Terminal& term, const CategoryLine& line, const T& totals) {
+  std::string figures = count(totals.total[line.category]);
   if (line.withPercentage) figures += " (" + formatPicture(totals.percentage(line.category), "###.#") + "%)";
   drawLabelled(term, line.row, 1, line.label, figures);
 }
@@ -46,9 +50,9 @@ void writeMonthGrid(Terminal& term, const T& totals) {
   for (int i = 0; i < 12; ++i) {
     const auto& month = totals.month[static_cast<size_t>(i)];
     const int column = kGridColumn + 4 * i;
-    term.writeAt(kTotalDays.row, column, count(month[T::SchoolDays]));
-    term.writeAt(kStudentDays.row, column, count(totals.studentDaysIn(i)));
-    for (const SummaryLine& line : kCategoryLines) term.writeAt(line.row, column, count(month[line.category]));
+    term.writeAt(kTotalDaysRow, column, count(month[T::SchoolDays]));
+    term.writeAt(kStudentDaysRow, column, count(totals.studentDaysIn(i)));
+    for (const CategoryLine& line : kCategoryLines) term.writeAt(line.row, column, count(month[line.category]));
   }
 }
 
@@ -58,13 +62,13 @@ void attendanceSummary(Terminal& term, const Clock& clock, const StudentYear& ye
   drawFrame(term, clock, attendanceFrame("ESC to return"));
   drawLabelled(term, 4, 1, "Student name = ", name, colour::Cyan);
   const T totals = countAttendance(year);
-  writeLine(term, kTotalDays, totals.total[T::SchoolDays], totals);
+  drawLabelled(term, kTotalDaysRow, 1, kTotalDaysLabel, count(totals.total[T::SchoolDays]));
   // No school days: nothing more to say. No student days: no percentage can
   // be worked out, so the lines stop before the first one.
   if (totals.total[T::SchoolDays] != 0) {
-    writeLine(term, kStudentDays, totals.studentDays(), totals);
+    drawLabelled(term, kStudentDaysRow, 1, kStudentDaysLabel, count(totals.studentDays()));
     if (totals.studentDays() != 0) {
-      for (const SummaryLine& line : kCategoryLines) writeLine(term, line, totals.total[line.category], totals);
+      for (const CategoryLine& line : kCategoryLines) writeCategoryLine(term, line, totals);
       writeMonthGrid(term, totals);
     }
   }

@@ -128,7 +128,8 @@ TEST_F(AttendanceDisplay, EachPageItsDaysHelpAndDateColours) {
        "ESC to return    F2 - Summary display                       F8 - Previous page"},
       {3, {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(8)},
        "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
-      {1, {RawKey::function(7), RawKey::character('B')}, "ESC to return        F2 - Summary display      F7 - Next page"},
+      {1, {RawKey::function(7), RawKey::character('B')},
+       "ESC to return        F2 - Summary display      F7 - Next page"},
       {1, {RawKey::function(8), RawKey::function(1), RawKey::character('R'), RawKey::character('f')},
        "ESC to return        F2 - Summary display      F7 - Next page"},
   };
