@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,13 @@
 namespace tw::e2e {
 namespace {
 
-constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+// Where Debian's faketime package puts its library, by architecture.
+std::string fakeTimeLibrary() {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
 
 // "attend.dat" for the school year 2026-27: 366 records of the date and 36 times "--".
 std::string attendanceFile() {
@@ -42,13 +49,14 @@ std::vector<std::string> todayIsTenthOfMarch2027() {
   target.tm_hour = 10;
   long long offset = static_cast<long long>(timegm(&target)) - static_cast<long long>(std::time(nullptr));
   std::vector<std::string> environment = kHandedOver;
-  environment.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+  environment.push_back("LD_PRELOAD=" + fakeTimeLibrary());
   environment.push_back((offset >= 0 ? "FAKETIME=+" : "FAKETIME=") + std::to_string(offset));
   environment.push_back("TZ=UTC");
   return environment;
 }
 
 TEST(AttendanceEndToEnd, AHolidayAndAnAbsenceSetThenReadBackOnTheDisplayAndInTheSummary) {
+  ASSERT_NE(fakeTimeLibrary(), "") << "the faketime package is needed (apt-get install faketime)";
   DataFolder data;
   data.write("kelo.sta", "1\r\n");  // back from another program: straight to the main menu
   // Smith is in roster slot 1 but listed second.
