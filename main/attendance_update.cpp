@@ -138,7 +138,7 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   else if (!readFailure.empty()) message.show(term, readFailure);
 
   for (;;) {
-    Selection step = selectionStep(term, s.p.clock, dates, layout.moves);
+    Selection step = selectionStep(term, s.p.clock, dates, layout.moves, &message);
     const int record = cells.first + dates.selected - 1;
     const std::string& date = dates.items[static_cast<size_t>(dates.selected - 1)].text;
     switch (step.kind) {
@@ -157,7 +157,6 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
       IoResult failed = file.setWholeDay(record, *code, s.table.highestSlot);
       return PageEntry{page, failed ? notSaved(*failed) : std::string()};
     }
-    message.keyPressed(term);
   }
 }
 

@@ -388,11 +388,11 @@ TEST_F(AttendanceUpdate, AWriteThatFailsIsToldAsNotSavedAndThePageShowsTheFile) 
     EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday);
     EXPECT_TRUE(fresh.term.shows(6, 1, "09/01/26", colour::White));
 
-    // The message goes at the next key the page acts on (or ignores); the write then works.
+    // The message goes at the next key, a cursor move too.
     auto again = freshScreen();
     again.term.function(2);
     for (const RawKey& key : c.keys) again.term.press(key);
-    again.term.type("T");
+    again.term.right();
     faulty.failAt(1);
     run(again.p);
     EXPECT_TRUE(again.term.shows(3, 31, "Attendance Records", colour::Cyan));
