@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@ namespace tw::test {
 
 class GradeBench : public ::testing::Test, protected ScreenBench {
  protected:
-  void SetUp() override {
-    folder.write(kGradeIndexFile, initialContents(dataFiles()[2], 2026));
-    folder.write(kGradeItemFile, initialContents(dataFiles()[3], 2026));
-    writeRoster(folder, {});
+  void SetUp() override { writeNewGradeBook(folder); }
+  // A new grade book, as the reset builds it, and a roster without students.
+  static void writeNewGradeBook(const TempFolder& here) {
+    here.write(kGradeIndexFile, initialContents(dataFiles()[2], 2026));
+    here.write(kGradeItemFile, initialContents(dataFiles()[3], 2026));
+    writeRoster(here, {});
   }
   void useStudents(const std::vector<std::string>& names) { writeRoster(folder, studentsNamed(names)); }
 
@@ -36,6 +39,22 @@ class GradeBench : public ::testing::Test, protected ScreenBench {
       }
     });
   }
+
+  // kelo1 from its start on a clean screen, with the keys `keys` types; the
+  // files stay as the earlier runs left them. The screen is then screen().
+  template <typename Keys>
+  void run(Keys&& keys, RunState state = RunState::FromMainMenu) {
+    fresh_.emplace(static_cast<ScreenBench&>(*this));
+    keys(fresh_->term);
+    runUntilIdle([&] {
+      try {
+        runGradeProgram(fresh_->p, state);
+      } catch (const HandedOver&) {
+      }
+    });
+  }
+  // The screen of the last run.
+  const MemoryTerminal& screen() const { return fresh_ ? fresh_->term : term; }
 
   std::string indexRecord(int n) const { return recordOf(kGradeIndexFile, kGradeIndexRecordLength, n); }
   std::string itemBytes(int n) const { return recordOf(kGradeItemFile, kGradeItemRecordLength, n); }
@@ -59,14 +78,15 @@ class GradeBench : public ::testing::Test, protected ScreenBench {
   int highlighted(const std::vector<Position>& places) const {
     int found = 0;
     for (size_t k = 0; k < places.size(); ++k) {
-      if (term.cell(places[k].row, places[k].column).background != colour::White) continue;
+      if (screen().cell(places[k].row, places[k].column).background != colour::White) continue;
       found = found ? -1 : static_cast<int>(k + 1);
     }
     return found < 0 ? 0 : found;
   }
-  bool showsHelp(std::string_view help) const { return term.shows(25, 1, help, colour::Red); }
+  bool showsHelp(std::string_view help) const { return screen().shows(25, 1, help, colour::Red); }
 
  private:
+  std::optional<FreshScreen> fresh_;
   std::string recordOf(const char* file, size_t length, int n) const {
     return folder.read(file).substr(length * static_cast<size_t>(n - 1), length);
   }
