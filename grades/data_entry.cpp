@@ -124,7 +124,8 @@ void categoryNameScreen(DataEntry& e, int category, const std::string& oldText) 
     // record (the one that counts) carries it.
     GradeIndexTable reread;
     if (!loadGradeIndex(e.s.p.fs, reread)) e.index = reread;
-    if (e.index.categoryName(category) != newName) tellFailure(term, kNameFailureRow, "The name was not saved.", *failed);
+    if (e.index.categoryName(category) != newName)
+      tellFailure(term, kNameFailureRow, "The name was not saved.", *failed);
     return;
   }
   e.index.categoryNames = names;
@@ -235,8 +236,7 @@ void itemGrid(DataEntry& e) {
       tellFailure(term, 24, "The items could not be read.", *failed);
       return;
     }
-    SelectionList cells =
-        pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
+    SelectionList cells = pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
     // The last item dated today, if there is one, is the item to work on.
     int opening = e.rememberedItem;
     const std::string today = todaysItemDate(clock);

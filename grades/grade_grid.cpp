@@ -11,8 +11,7 @@ namespace tw {
 
 namespace {
 
-constexpr std::string_view kGridHelp =
-    "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
+constexpr std::string_view kGridHelp = "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
 constexpr std::string_view kLegend = "Valid entries:  Grade 0-100 (%)";
 constexpr std::string_view kWeightPrompt = "Enter new weight (1 - 9) or F4 to cancel:                        ";
 constexpr Position kWeightKeyAt{3, 45};

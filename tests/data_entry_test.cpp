@@ -15,8 +15,7 @@ constexpr std::string_view kSelectionHelp = "ESC to return      Cursor and F1 to
 constexpr std::string_view kNameHelp = "Enter new information            F4 - Exit without saving";
 constexpr std::string_view kItemHelp = "Enter new information          F4 - Exit without saving";
 constexpr std::string_view kSaveHelp = "F1 - Save and exit      F4 - Exit without saving";
-constexpr std::string_view kGridHelp =
-    "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
+constexpr std::string_view kGridHelp = "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
 
 std::vector<Position> categoryPlaces() {
   std::vector<Position> places;
@@ -71,12 +70,8 @@ TEST_F(DataEntry, SelectionMovesAndWraps) {
     std::vector<Kind> moves;
     int lands;
   } cases[] = {
-      {{Kind::Right}, 2},
-      {{Kind::Right, Kind::Up}, 47},
-      {{Kind::Right, Kind::Up, Kind::Down}, 2},
-      {{Kind::Left}, 50},
-      {{Kind::Left, Kind::Right}, 1},
-      {{Kind::Down, Kind::Down}, 11},
+      {{Kind::Right}, 2}, {{Kind::Right, Kind::Up}, 47},  {{Kind::Right, Kind::Up, Kind::Down}, 2},
+      {{Kind::Left}, 50}, {{Kind::Left, Kind::Right}, 1}, {{Kind::Down, Kind::Down}, 11},
       {{Kind::Up}, 46},
   };
   for (const Case& c : cases) {
@@ -118,9 +113,9 @@ TEST_F(DataEntry, BlankNamesAndNamesBeginningWithCatAreRefusedAndAskedAgain) {
   for (std::string refused : {"", "   ", "Cathedral", "Cat"}) {
     writeNewGradeBook(folder);
     run([&](MemoryTerminal& t) { enter(t).down().function(1).type(refused).enter(); });
-    EXPECT_TRUE(
-        screen().shows(10, 1, "The name cannot be blank or begin with \"Cat\": type another.", colour::Brown))
-        << refused << "\n" << screen().dump();
+    EXPECT_TRUE(screen().shows(10, 1, "The name cannot be blank or begin with \"Cat\": type another.", colour::Brown))
+        << refused << "\n"
+        << screen().dump();
     EXPECT_TRUE(screen().shows(6, 1, "Enter new category name: ", colour::Brown));
     EXPECT_EQ(screen().text(6, 26, 10), std::string(10, ' ')) << "asked again\n" << screen().dump();
 
@@ -145,14 +140,24 @@ TEST_F(DataEntry, ANameThatCannotBeWrittenIsToldAndTheCategoryKeepsItsName) {
   faulty.failAt(4, ENOSPC);
   run([](MemoryTerminal& t) { enter(t).function(1).type("Reading\r").function(1); });
   EXPECT_TRUE(faulty.faultHappened());
-  EXPECT_TRUE(screen().shows(15, 1, "The name was not saved. Cannot write grades.idx: No space left on device.",
-                             colour::Brown))
+  EXPECT_TRUE(
+      screen().shows(15, 1, "The name was not saved. Cannot write grades.idx: No space left on device.", colour::Brown))
       << screen().dump();
   expectIndexNewBut(0, "");
 
   faulty.failAt(4, ENOSPC);
   run([](MemoryTerminal& t) { enter(t).function(1).type("Reading\r").function(1).type("x"); });
   EXPECT_TRUE(screen().shows(5, 1, "Category One ", 0, colour::White)) << screen().dump();
+}
+
+TEST_F(DataEntry, AFailureAfterTheCategorysOwnRecordsLeavesItNamed) {
+  // Each record written is a write and a sync: category 1's four end at call 11, record 5's write is 12.
+  faulty.failAt(12, ENOSPC);
+  run([](MemoryTerminal& t) { enter(t).function(1).type("Reading\r").function(1); });
+  EXPECT_TRUE(faulty.faultHappened());
+  EXPECT_TRUE(screen().shows(5, 1, "Reading ", 0, colour::White)) << "named, as the index now says\n"
+                                                                   << screen().dump();
+  expectIndexNewBut(1, "Reading");
 }
 
 TEST_F(DataEntry, TheItemGridShowsTheDatesOfTheSubcategory) {
@@ -211,12 +216,11 @@ TEST_F(DataEntry, TheNewItemScreenTakesTodayWeightOneAndNoCommentByDefault) {
 
   run([](MemoryTerminal& t) { toNewItem(t).enter(); });
   EXPECT_TRUE(screen().shows(10, 1, "Enter the test weight (1 - 9, default = 1): ", colour::Brown));
-  EXPECT_TRUE(screen().shows(11, 1, "A test weight of 5 weighs 5X more than 1 effectively counting as 5 tests",
-                             colour::Brown));
+  EXPECT_TRUE(
+      screen().shows(11, 1, "A test weight of 5 weighs 5X more than 1 effectively counting as 5 tests", colour::Brown));
 
   run([](MemoryTerminal& t) { toNewItem(t).enter().enter(); });
-  EXPECT_TRUE(
-      screen().shows(12, 1, "Enter a comment for this entry (maximum of 80 characters):", colour::Brown));
+  EXPECT_TRUE(screen().shows(12, 1, "Enter a comment for this entry (maximum of 80 characters):", colour::Brown));
 
   run([](MemoryTerminal& t) { toNewItem(t).enter().enter().enter(); });
   EXPECT_TRUE(screen().shows(14, 1, "Changing XX/XX/XX to 12/23/26", colour::Brown)) << screen().dump();

@@ -11,8 +11,7 @@ namespace {
 using namespace test;
 using Kind = RawKey::Kind;
 
-constexpr std::string_view kGridHelp =
-    "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
+constexpr std::string_view kGridHelp = "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
 constexpr std::string_view kSelectionHelp = "ESC to return      Cursor and F1 to select";
 constexpr std::string_view kLegend = "Valid entries:  Grade 0-100 (%)";
 constexpr std::string_view kWeightPrompt = "Enter new weight (1 - 9) or F4 to cancel:";
@@ -145,7 +144,8 @@ TEST_F(GradeGrid, F2ThenADigitStoresTheWeightAtOnce) {
 }
 
 TEST_F(GradeGrid, F2AsksAgainOnAnyOtherKeyAndF4LeavesTheWeight) {
-  for (RawKey key : {RawKey::character('0'), RawKey::character('x'), RawKey::of(Kind::Down), RawKey::character('\x1b')}) {
+  for (RawKey key :
+       {RawKey::character('0'), RawKey::character('x'), RawKey::of(Kind::Down), RawKey::character('\x1b')}) {
     run([&](MemoryTerminal& t) { toGrid(t).function(2).press(key); });
     EXPECT_TRUE(screen().shows(3, 1, kWeightPrompt, 15)) << key.value << "\n" << screen().dump();
     EXPECT_TRUE(screen().shows(23, 1, "Unit test", colour::Brown)) << "nothing written over the comment";
@@ -182,7 +182,7 @@ TEST_F(GradeGrid, MovesWrapByTheCount) {
       for (Kind move : c.moves) t.press(RawKey::of(move));
     });
     EXPECT_EQ(highlighted(cellPlaces(c.students)), c.lands) << c.students << " " << c.moves.size() << "\n"
-                                                             << screen().dump();
+                                                            << screen().dump();
   }
 }
 

@@ -43,9 +43,8 @@ TEST_F(GradeMenu, CapitalLettersActAsTheFunctionKeys) {
     bool opensDataEntry;
     bool leavesMenu;
   } cases[] = {
-      {RawKey::function(1), true, true},     {RawKey::character('R'), true, true},
-      {RawKey::character('r'), false, false}, {RawKey::function(2), false, true},
-      {RawKey::character('A'), false, true},  {RawKey::character('a'), false, false},
+      {RawKey::function(1), true, true},  {RawKey::character('R'), true, true},  {RawKey::character('r'), false, false},
+      {RawKey::function(2), false, true}, {RawKey::character('A'), false, true}, {RawKey::character('a'), false, false},
   };
   for (const Case& c : cases) {
     auto fresh = freshScreen();
@@ -53,7 +52,7 @@ TEST_F(GradeMenu, CapitalLettersActAsTheFunctionKeys) {
     runUntilIdle([&] { runGradeProgram(fresh.p, RunState::FromMainMenu); });
     EXPECT_EQ(fresh.term.shows(25, 1, kSelectionHelp, colour::Red), c.opensDataEntry) << c.key.value;
     EXPECT_EQ(fresh.term.shows(6, 29, "F1 - Enter", colour::Cyan), !c.leavesMenu) << c.key.value << "\n"
-                                                                                << fresh.term.dump();
+                                                                                  << fresh.term.dump();
   }
 }
 
@@ -87,7 +86,8 @@ TEST_F(GradeMenu, AGradeFileMissingOrOfAnotherSizeIsToldAndNothingOpened) {
       fresh.term.function(key);
       runUntilIdle([&] { runGradeProgram(fresh.p, RunState::FromMainMenu); });
       EXPECT_TRUE(fresh.term.shows(9, 1, "The grade database is missing or damaged.", colour::Brown))
-          << c.what << "\n" << fresh.term.dump();
+          << c.what << "\n"
+          << fresh.term.dump();
       EXPECT_TRUE(fresh.term.shows(6, 29, "F1 - Enter / Display Grade Data", colour::Cyan)) << c.what;
       EXPECT_EQ(here.exists(kGradeIndexFile), !c.index.empty()) << c.what;
       EXPECT_EQ(here.exists(kGradeItemFile), !c.items.empty()) << c.what;

@@ -92,7 +92,8 @@ TEST(GradesEndToEnd, FromTheMainMenuNameACategoryDateAnItemAndSaveThreeGrades) {
   for (int slot = 4; slot <= 36; ++slot) slots += "-----";
   EXPECT_EQ(record, "09/15/26" + slots + padded("Spelling list", 80) + "2  ");
   EXPECT_EQ(data.read("grades.dat").substr(kItemLength), items.substr(kItemLength));
-  EXPECT_EQ(data.read("grades.idx").substr(0, kIndexLength), padded("Reading", 15) + padded("Homework", 15) + padded(" 1", 8));
+  EXPECT_EQ(data.read("grades.idx").substr(0, kIndexLength),
+            padded("Reading", 15) + padded("Homework", 15) + padded(" 1", 8));
 
   session.key("Escape");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(7, 29, "F2 - Display Grade Reports", 3); }))
