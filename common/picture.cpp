@@ -45,8 +45,10 @@ std::string formatPicture(double value, std::string_view picture) {
     number = grouped;
   }
   std::string shown;
-  if (number.size() > picture.size()) shown.push_back('%');
-  else shown.assign(picture.size() - number.size(), ' ');
+  if (number.size() > picture.size())
+    shown.push_back('%');
+  else
+    shown.assign(picture.size() - number.size(), ' ');
   shown.append(number);
   return shown;
 }

@@ -51,9 +51,9 @@ void summaryByCategory(GradeSession& s) {
   Terminal& term = s.p.term;
   term.setColour(colour::White, 0);
   drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
-  drawLines(term, {{5, 1, colour::Brown, "Category"},
-                   {5, 20, colour::Brown, "Average Grade"},
-                   {5, 35, colour::Brown, "# grades"}});
+  drawLines(
+      term,
+      {{5, 1, colour::Brown, "Category"}, {5, 20, colour::Brown, "Average Grade"}, {5, 35, colour::Brown, "# grades"}});
   for (int c = 1; c <= kCategories; ++c) {
     // A category still named "Cat..." is not in use: it shows no grades, whatever its items hold.
     CategoryAverages averages;

@@ -19,12 +19,18 @@ void reportsMenu(GradeSession& s) {
     for (bool chosen = false; !chosen;) {
       KeyCode key = clockWait(term, s.p.clock, Position{12, 1});
       chosen = true;
-      if (isChar(key, 'R')) summaryByCategory(s);
-      else if (isChar(key, 'A')) summaryOfOneCategory(s);
-      else if (isChar(key, 'G')) summaryByStudent(s);
-      else if (isChar(key, 'E')) gradesByStudent(s);
-      else if (isEsc(key)) return;
-      else chosen = false;  // ignored: the wait goes on, nothing is redrawn
+      if (isChar(key, 'R'))
+        summaryByCategory(s);
+      else if (isChar(key, 'A'))
+        summaryOfOneCategory(s);
+      else if (isChar(key, 'G'))
+        summaryByStudent(s);
+      else if (isChar(key, 'E'))
+        gradesByStudent(s);
+      else if (isEsc(key))
+        return;
+      else
+        chosen = false;  // ignored: the wait goes on, nothing is redrawn
     }
   }
 }

@@ -264,8 +264,8 @@ TEST_F(GradeReports, TheCategoryListWrapsAndRemembersTheCategory) {
     std::vector<char> keys;  // u d l r
     int highlightedRow;
   };
-  for (const Case& c : {Case{{'u'}, 14}, Case{{'u', 'd'}, 5}, Case{{'l', 'l'}, 13}, Case{{'u', 'r'}, 5},
-                        Case{{'d', 'd', 'd'}, 8}}) {
+  for (const Case& c :
+       {Case{{'u'}, 14}, Case{{'u', 'd'}, 5}, Case{{'l', 'l'}, 13}, Case{{'u', 'r'}, 5}, Case{{'d', 'd', 'd'}, 8}}) {
     term.function(2);
     for (char key : c.keys) key == 'u' ? term.up() : key == 'd' ? term.down() : key == 'l' ? term.left() : term.right();
     run();
@@ -288,8 +288,9 @@ TEST_F(GradeReports, TheStudentListsShowTheStudentsInNameOrderWithTheirHelpLines
   term.function(3);
   run();
   EXPECT_TRUE(term.shows(3, 33, "Grade Records", 3)) << term.dump();
-  EXPECT_EQ(term.text(25, 1, 74),
-            fitToWidth("ESC to return" + std::string(11, ' ') + "Cursor keys to select          F1 - Display Info", 74));
+  EXPECT_EQ(
+      term.text(25, 1, 74),
+      fitToWidth("ESC to return" + std::string(11, ' ') + "Cursor keys to select          F1 - Display Info", 74));
   EXPECT_TRUE(term.shows(25, 1, "ESC to return", 4));
   EXPECT_TRUE(term.shows(25, 25, "Cursor keys to select          F1 - Display Info", 4));
   EXPECT_TRUE(term.shows(6, 1, "Adams, Al ", 0, 7));
@@ -311,8 +312,8 @@ TEST_F(GradeReports, TheStudentListMovesAndWraps) {
     const char* keys;  // u d l r
     int highlighted;
   };
-  for (const Case& c : {Case{"rrrd", 1}, Case{"rrrrd", 1}, Case{"u", 4}, Case{"ru", 5}, Case{"rrrrr", 1},
-                        Case{"l", 5}, Case{"dd", 5}, Case{"rdu", 2}}) {
+  for (const Case& c : {Case{"rrrd", 1}, Case{"rrrrd", 1}, Case{"u", 4}, Case{"ru", 5}, Case{"rrrrr", 1}, Case{"l", 5},
+                        Case{"dd", 5}, Case{"rdu", 2}}) {
     term.function(3);
     for (const char* key = c.keys; *key; ++key)
       *key == 'u' ? term.up() : *key == 'd' ? term.down() : *key == 'l' ? term.left() : term.right();
@@ -417,8 +418,8 @@ TEST_F(GradeReports, TheCategoryScreenOfAStudent) {
     const char* keys;  // u d l r
     Position highlighted;
   };
-  for (const Case& c : {Case{"ru", {14, 20}}, Case{"rud", {5, 20}}, Case{"l", {14, 50}}, Case{"lr", {5, 1}},
-                        Case{"rrrrrr", {6, 20}}}) {
+  for (const Case& c :
+       {Case{"ru", {14, 20}}, Case{"rud", {5, 20}}, Case{"l", {14, 50}}, Case{"lr", {5, 1}}, Case{"rrrrrr", {6, 20}}}) {
     toCategoryScreen();
     for (const char* key = c.keys; *key; ++key)
       *key == 'u' ? term.up() : *key == 'd' ? term.down() : *key == 'l' ? term.left() : term.right();
@@ -455,8 +456,8 @@ TEST_F(GradeReports, TheItemPagesShowTheStudentsGradeOnEveryItem) {
   EXPECT_TRUE(term.shows(25, 1, "ESC to return              F7 - Next Page", 4));
   EXPECT_TRUE(term.shows(4, 1, "Item selected = ", 6));
   EXPECT_TRUE(term.shows(4, 17, "Tests  - Category One ", 7));
-  EXPECT_EQ(term.line(5), rowOf({{1, "12/01/26  85.00"}, {20, "12/01/26   0.00"}, {40, "XX/XX/XX   N/A"},
-                                 {60, "12/02/26   N/A"}}));
+  EXPECT_EQ(term.line(5),
+            rowOf({{1, "12/01/26  85.00"}, {20, "12/01/26   0.00"}, {40, "XX/XX/XX   N/A"}, {60, "12/02/26   N/A"}}));
   EXPECT_TRUE(term.shows(5, 1, "12/01/26  85.00", 7));
   EXPECT_TRUE(term.shows(23, 60, "12/03/26 100.00", 7));
   EXPECT_TRUE(term.shows(23, 40, "XX/XX/XX   N/A", 7));
