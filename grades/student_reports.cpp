@@ -45,9 +45,11 @@ void studentListLoop(GradeSession& s, std::string_view help, const std::vector<T
     drawLines(term, moreHelp);
     list.selected = list.previous = remembered;
     list.writeAll(term);
+    // With no students F1 has nothing to act on: only ESC leaves.
     Selection step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
+    while (step.kind == Selection::Kind::Choose && list.count() == 0)
+      step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
     if (step.kind == Selection::Kind::Escape) break;
-    if (list.count() == 0) continue;  // no students: F1 has nothing to act on
     remembered = list.selected;
     ChosenStudent student{list.items[static_cast<size_t>(remembered - 1)].text, s.table.entry(remembered).slot};
     if (!onStudent(student)) break;
