@@ -177,5 +177,44 @@ TEST(Picture, RightAlignedRoundedWithCommas) {
   for (const Case& c : cases) EXPECT_EQ(formatPicture(c.value, c.picture), c.shown) << c.value << c.picture;
 }
 
+TEST(Picture, TheGradeReportsFigures) {
+  struct Case {
+    double value;
+    const char* picture;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Averages through "###.#": halves away from zero, also as single precision holds them.
+      {87.5, "###.#", " 87.5"},
+      {0, "###.#", "  0.0"},
+      {2.25, "###.#", "  2.3"},
+      {-2.25, "###.#", " -2.3"},
+      {-0.04, "###.#", "  0.0"},
+      {92.45f, "###.#", " 92.5"},
+      {(92.4f + 92.5f) / 2, "###.#", " 92.5"},
+      {99.95, "###.#", "100.0"},
+      // Counts through "##,###" and "#,###".
+      {0, "##,###", "     0"},
+      {12, "##,###", "    12"},
+      {99999, "##,###", "99,999"},
+      {12, "#,###", "   12"},
+      {1234, "#,###", "1,234"},
+      // Grades through "####.##".
+      {85, "####.##", "  85.00"},
+      {0, "####.##", "   0.00"},
+      {1.005, "####.##", "   1.01"},
+      {9999.99, "####.##", "9999.99"},
+      // Too wide for the picture: "%" and the number in full, never cut.
+      {999.95, "###.#", "%1000.0"},
+      {1234.5, "###.#", "%1234.5"},
+      {100000, "##,###", "%100,000"},
+      {10000, "#,###", "%10,000"},
+      {9999.995, "####.##", "%10000.00"},
+      {12345.678, "####.##", "%12345.68"},
+      {123456789, "#,###", "%123,456,789"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPicture(c.value, c.picture), c.shown) << c.value << " " << c.picture;
+}
+
 }  // namespace
 }  // namespace tw
