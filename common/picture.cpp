@@ -5,11 +5,7 @@
 
 namespace tw {
 
-std::string formatPicture(double value, std::string_view picture) {
-  size_t point = picture.find('.');
-  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
-  bool commas = picture.find(',') != std::string_view::npos;
-
+std::string plainDecimal(double value, int decimals) {
   // Halves round away from zero (0.5 shows as 1 through "##").
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(value * scale * (1 + 1e-12)) / scale;
@@ -21,6 +17,15 @@ std::string formatPicture(double value, std::string_view picture) {
     bool allZero = number.find_first_not_of("-0.") == std::string::npos;
     if (allZero) number.erase(0, 1);
   }
+  return number;
+}
+
+std::string formatPicture(double value, std::string_view picture) {
+  size_t point = picture.find('.');
+  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
+  bool commas = picture.find(',') != std::string_view::npos;
+
+  std::string number = plainDecimal(value, decimals);
   if (commas) {
     size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
     size_t end = number.find('.');
