@@ -94,9 +94,9 @@ std::string attendanceCsv(const AttendanceFile& file, const RosterTable& table, 
   if ((failed = file.readAll(days))) return {};
   std::vector<std::string> header{"Name"};
   for (const AttendanceDayRecord& day : days) header.emplace_back(day.date());
-  for (const char* figure : {"School days", "Student days", "Present", "Tardy", "Absent", "Half days", "Suspensions",
-                             "Conference days", "Holidays", "Present %", "Tardy %", "Absent %", "Half days %",
-                             "Suspensions %"})
+  for (const char* figure :
+       {"School days", "Student days", "Present", "Tardy", "Absent", "Half days", "Suspensions", "Conference days",
+        "Holidays", "Present %", "Tardy %", "Absent %", "Half days %", "Suspensions %"})
     header.emplace_back(figure);
   CsvWriter csv;
   csv.row(header);
@@ -109,8 +109,7 @@ std::string attendanceCsv(const AttendanceFile& file, const RosterTable& table, 
     T totals = countAttendance(year);
     row.push_back(std::to_string(totals.total[T::SchoolDays]));
     row.push_back(std::to_string(totals.studentDays()));
-    for (T::Category count : {T::Present, T::Tardy, T::Absent, T::HalfDays, T::Suspensions, T::Conference,
-                              T::Holidays})
+    for (T::Category count : {T::Present, T::Tardy, T::Absent, T::HalfDays, T::Suspensions, T::Conference, T::Holidays})
       row.push_back(std::to_string(totals.total[count]));
     // As on the summary: no percentage without student days.
     for (T::Category category : kPercentages)
@@ -185,8 +184,8 @@ std::string gradesCsv(const GradeBook& book, const RosterTable& table, int& date
       for (const GradeItemRecord& item : itemsOf(c, s)) {
         if (item.isUndated()) continue;
         itemColumns.push_back({&item});
-        header.push_back(heading({categoryName(c), subcategoryName(c, s), trimmed(item.itemDate),
-                                  trimmed(item.comment), "weight " + trimmed(item.weight)}));
+        header.push_back(heading({categoryName(c), subcategoryName(c, s), trimmed(item.itemDate), trimmed(item.comment),
+                                  "weight " + trimmed(item.weight)}));
       }
   datedItems = static_cast<int>(itemColumns.size());
   struct AverageColumn {
@@ -231,25 +230,30 @@ IoResult loadGradeBook(FileSystem& fs, GradeBook& book) {
   if (!file) return error;
   for (int c = 1; c <= kCategories; ++c)
     for (int s = 1; s <= kSubcategories; ++s)
-      if (IoResult failed = file->readSubcategory(
-              book.index.firstItemRecord(c, s), book.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)]))
+      if (IoResult failed = file->readSubcategory(book.index.firstItemRecord(c, s),
+                                                  book.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)]))
         return failed;
   return file->close();
 }
 
-// Makes the folder and any missing folders above it, private to the user.
-// A folder that is there already is left as it is.
+// Makes the folder and any missing folders above it, private to the user,
+// each new name synced into its parent. A folder that is there already is
+// left as it is.
 IoResult makeFolder(FileSystem& fs, const std::string& folder) {
   if (folder.empty()) return std::nullopt;  // the current folder
+  std::string parent = folder[0] == '/' ? "/" : ".";
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     std::string path = folder.substr(0, end);
     struct stat info;
     if (fs.stat(path, &info) == 0) {
       if (!S_ISDIR(info.st_mode)) return IoError{path, "create folder", ENOTDIR, {}};
-    } else if (fs.mkdir(path, kExportFolderMode) != 0 && errno != EEXIST) {
+    } else if (fs.mkdir(path, kExportFolderMode) == 0) {
+      if (IoResult failed = syncFolder(fs, parent)) return failed;
+    } else if (errno != EEXIST) {
       return IoError{path, "create folder", errno, {}};
     }
     if (end == std::string::npos) return std::nullopt;
+    parent = path;
   }
 }
 
@@ -286,11 +290,15 @@ IoResult buildClassExport(FileSystem& fs, ClassExport& out) {
   return std::nullopt;
 }
 
-IoResult writeClassExport(FileSystem& fs, const std::string& folder, const ClassExport& files) {
+IoResult writeClassExport(FileSystem& fs, const std::string& folder, const ClassExport& files,
+                          std::vector<std::string>* written) {
   if (IoResult failed = makeFolder(fs, folder)) return failed;
   for (auto [name, text] : {std::pair{kRosterExport, &files.roster}, std::pair{kAttendanceExport, &files.attendance},
-                            std::pair{kGradesExport, &files.grades}})
-    if (IoResult failed = replaceWholeFile(fs, inFolder(folder, name), *text, kExportFileMode)) return failed;
+                            std::pair{kGradesExport, &files.grades}}) {
+    std::string path = inFolder(folder, name);
+    if (IoResult failed = replaceWholeFile(fs, path, *text, kExportFileMode)) return failed;
+    if (written) written->push_back(path);
+  }
   return std::nullopt;
 }
 
@@ -300,9 +308,16 @@ int exportClassRecords(FileSystem& fs, const std::string& folder, std::string& s
     said = failed->message() + ". Nothing was exported.";
     return 1;
   }
-  if (IoResult failed = writeClassExport(fs, folder, files)) {
-    // A file written before the failure is complete, and those after it as they were.
-    said = failed->message() + ". The export is incomplete.";
+  std::vector<std::string> written;
+  if (IoResult failed = writeClassExport(fs, folder, files, &written)) {
+    // The files written before the failure are complete, the others as they were.
+    said = failed->message() + ".";
+    if (written.empty())
+      said += " Nothing was exported.";
+    else if (written.size() == 1)
+      said += " Only " + written[0] + " was written.";
+    else
+      said += " Only " + written[0] + " and " + written[1] + " were written.";
     return 1;
   }
   said = "Exported " + std::to_string(files.students) + (files.students == 1 ? " student" : " students") + " and " +

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/record_file.h"
 
@@ -30,7 +31,9 @@ IoResult buildClassExport(FileSystem& fs, ClassExport& out);
 // Writes the three files into the folder (made, private to the user, when it
 // is missing), each replaced whole and readable by the user alone: a crash
 // leaves every file either as it was or complete.
-IoResult writeClassExport(FileSystem& fs, const std::string& folder, const ClassExport& files);
+// The paths of the files replaced go into `written` as each is done.
+IoResult writeClassExport(FileSystem& fs, const std::string& folder, const ClassExport& files,
+                          std::vector<std::string>* written = nullptr);
 
 // Builds and writes; `said` is the line to show (what was written, or why
 // nothing or not everything was). Gives the exit status: 0 or 1.

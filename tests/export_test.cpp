@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "common/attendance.h"
 #include "common/data_folder.h"
@@ -37,8 +38,7 @@ class ExportTest : public testing::Test {
   void addStudent(const std::string& name) { students.push_back(test::studentRecord(name)); }
 
   void setCode(int record, int slot, const std::string& code) {
-    attendance.replace(static_cast<size_t>(record - 1) * kAttendanceRecordLength + attendanceSlotOffset(slot), 2,
-                       code);
+    attendance.replace(static_cast<size_t>(record - 1) * kAttendanceRecordLength + attendanceSlotOffset(slot), 2, code);
   }
   void nameCategory(int c, const std::string& name) {
     for (int s = 1; s <= kSubcategories; ++s)
@@ -80,8 +80,9 @@ TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
   students[2].contactName = fitToWidth("Lee, \"Grandma\"", rosterField::ContactName);
   std::string said;
   ASSERT_EQ(exportTo("out", &said), 0) << said;
-  EXPECT_EQ(said, "Exported 3 students and 0 dated grade items to out/roster.csv, out/attendance.csv and "
-                  "out/grades.csv.");
+  EXPECT_EQ(said,
+            "Exported 3 students and 0 dated grade items to out/roster.csv, out/attendance.csv and "
+            "out/grades.csv.");
 
   CsvTable roster = exported(kRosterExport);
   ASSERT_TRUE(roster.ok()) << roster.error;
@@ -89,9 +90,9 @@ TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
   EXPECT_EQ(roster.rows[0],
             (std::vector<std::string>{"Slot", "Name", "Last name", "First name", "Date of birth", "Sex",
                                       "Street address", "City/State", "Zip code", "Telephone", "Contact name"}));
-  EXPECT_EQ(roster.rows[1], (std::vector<std::string>{"2", "O'Brien, \"Sam\" J", "O'Brien", "\"Sam\" J", "04/01/12",
-                                                      "F", "12 Elm Street", "Dayton, OH", "45402", "555-0100",
-                                                      "Pat O'Brien, \"Sam\" J"}));
+  EXPECT_EQ(roster.rows[1],
+            (std::vector<std::string>{"2", "O'Brien, \"Sam\" J", "O'Brien", "\"Sam\" J", "04/01/12", "F",
+                                      "12 Elm Street", "Dayton, OH", "45402", "555-0100", "Pat O'Brien, \"Sam\" J"}));
   EXPECT_EQ(roster.rows[2][0], "3");
   EXPECT_EQ(roster.rows[2][2], "Prince") << "no comma: all of it the last name";
   EXPECT_EQ(roster.rows[2][3], "");
@@ -103,10 +104,10 @@ TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
 }
 
 TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
-  addStudent("Adams, Amy");      // slot 1: the summary's worked example
-  addStudent("Baker, Bo");       // slot 2: nothing recorded
-  addStudent("Cole, Cy");        // slot 3: a tenth that lies halfway
-  addStudent("Dunn, Di");        // slot 4: capitals, a holiday, a non-scheduled day
+  addStudent("Adams, Amy");  // slot 1: the summary's worked example
+  addStudent("Baker, Bo");   // slot 2: nothing recorded
+  addStudent("Cole, Cy");    // slot 3: a tenth that lies halfway
+  addStudent("Dunn, Di");    // slot 4: capitals, a holiday, a non-scheduled day
   const char* example[] = {"Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Ta", "Ab", "Cf"};
   for (int d = 1; d <= 10; ++d) setCode(d, 1, example[d - 1]);
   for (int d = 1; d <= 15; ++d) setCode(d, 3, "Pr");
@@ -128,8 +129,8 @@ TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
   EXPECT_EQ(header[366], "08/31/97");
   EXPECT_EQ(std::vector<std::string>(header.begin() + 367, header.end()),
             (std::vector<std::string>{"School days", "Student days", "Present", "Tardy", "Absent", "Half days",
-                                      "Suspensions", "Conference days", "Holidays", "Present %", "Tardy %",
-                                      "Absent %", "Half days %", "Suspensions %"}));
+                                      "Suspensions", "Conference days", "Holidays", "Present %", "Tardy %", "Absent %",
+                                      "Half days %", "Suspensions %"}));
 
   auto figures = [&](size_t row) {
     return std::vector<std::string>(table.rows[row].begin() + 367, table.rows[row].end());
@@ -138,13 +139,13 @@ TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
   EXPECT_EQ(table.rows[1][8], "Ta");
   EXPECT_EQ(table.rows[1][10], "Cf");
   EXPECT_EQ(table.rows[1][11], "--");
-  EXPECT_EQ(figures(1), (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1",
-                                                  "11.1", "0.0", "0.0"}));
+  EXPECT_EQ(figures(1), (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1",
+                                                  "0.0", "0.0"}));
   EXPECT_EQ(figures(2), (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "0", "", "", "", "", ""}))
       << "no percentages without student days, as on the summary";
   // 15 of 16 is 93.75 and 1 of 16 is 6.25: halves go away from zero.
-  EXPECT_EQ(figures(3), (std::vector<std::string>{"16", "16", "15", "1", "0", "0", "0", "0", "0", "93.8", "6.3",
-                                                  "0.0", "0.0", "0.0"}));
+  EXPECT_EQ(figures(3), (std::vector<std::string>{"16", "16", "15", "1", "0", "0", "0", "0", "0", "93.8", "6.3", "0.0",
+                                                  "0.0", "0.0"}));
   // "PR" is present, "Ho" a school day but no student day, "Ns" nothing, "pr" a school day only.
   EXPECT_EQ(figures(4), (std::vector<std::string>{"3", "2", "1", "0", "0", "0", "0", "0", "1", "50.0", "0.0", "0.0",
                                                   "0.0", "0.0"}));
@@ -158,9 +159,9 @@ TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
   nameCategory(1, "Reading");
   setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "1", {{1, "80"}, {3, ""}});
   setItem(1, 3, 2, "09/22/96", "Test \"A\"", "3", {{1, "90"}});
-  setItem(1, 1, 1, "09/10/96", "", "1", {});                    // dated, no grades: a column, no averages
+  setItem(1, 1, 1, "09/10/96", "", "1", {});                   // dated, no grades: a column, no averages
   setItem(2, 4, 144, "10/01/96", "Last", "2", {{3, "70.5"}});  // Category Two, the last item in use
-  setItem(1, 2, 5, "XX/XX/XX", "", "1", {{1, "10"}});           // undated: no column, yet counted as the report counts
+  setItem(1, 2, 5, "XX/XX/XX", "", "1", {{1, "10"}});          // undated: no column, yet counted as the report counts
   std::string said;
   ASSERT_EQ(exportTo("out", &said), 0);
   EXPECT_NE(said.find("4 dated grade items"), std::string::npos) << said;
@@ -174,13 +175,13 @@ TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
                                       "Category Two | Miscellaneous | 10/01/96 | Last | weight 2", "Reading | average",
                                       "Reading | Projects | average", "Reading | Tests | average",
                                       "Category Two | average", "Category Two | Miscellaneous | average"}));
-  EXPECT_EQ(table.rows[1], (std::vector<std::string>{"Adams, Amy", "", "80", "90", "", "72.00", "10.00", "87.50", "",
-                                                     ""}))
+  EXPECT_EQ(table.rows[1],
+            (std::vector<std::string>{"Adams, Amy", "", "80", "90", "", "72.00", "10.00", "87.50", "", ""}))
       << "(80 + 270) / (2 + 2) = 87.50 under Tests; the category adds the undated item's 10: 360 / 5";
   EXPECT_EQ(table.rows[2], (std::vector<std::string>{"Baker, Bo", "", "", "", "", "", "", "", "", ""}))
       << "empty wherever the report shows N/A";
-  EXPECT_EQ(table.rows[3], (std::vector<std::string>{"Cole, Cy", "", "0", "", "70.5", "0.00", "", "0.00", "70.50",
-                                                     "70.50"}))
+  EXPECT_EQ(table.rows[3],
+            (std::vector<std::string>{"Cole, Cy", "", "0", "", "70.5", "0.00", "", "0.00", "70.50", "70.50"}))
       << "five blanks are a grade of 0";
   // The comment's comma and quotes as they stand in the file.
   EXPECT_NE(folder.read("out/grades.csv").find(",\"Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1\","),
@@ -226,8 +227,9 @@ TEST_F(ExportTest, MissingOrDamagedDataFilesAreNamedAndNothingIsWritten) {
   };
   const Case cases[] = {
       {kRosterFile, "", "Cannot read roster.dat: there is no such file here"},
-      {kAttendanceFile, std::string(1000, '-'), "Cannot read attend.dat: the file is damaged (1000 bytes where a "
-                                                "whole one has 29280)"},
+      {kAttendanceFile, std::string(1000, '-'),
+       "Cannot read attend.dat: the file is damaged (1000 bytes where a "
+       "whole one has 29280)"},
       {kGradeIndexFile, std::string(40 * 38 + 1, ' '), "Cannot read grades.idx: the file is damaged"},
       {kGradeItemFile, "", "Cannot read grades.dat: there is no such file here"},
       {kResetMarker, "roster.dat.reset -> roster.dat\n", "Cannot export this folder: a database reset was interrupted"},
@@ -235,8 +237,10 @@ TEST_F(ExportTest, MissingOrDamagedDataFilesAreNamedAndNothingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     writeDataFiles();
-    if (c.bytes.empty()) std::remove(c.file);
-    else folder.write(c.file, c.bytes);
+    if (c.bytes.empty())
+      std::remove(c.file);
+    else
+      folder.write(c.file, c.bytes);
     std::map<std::string, std::string> before;
     for (const DataFile& file : dataFiles()) before[file.name] = folder.read(file.name);
 
@@ -254,7 +258,18 @@ TEST_F(ExportTest, AFolderThatIsAFileIsRefused) {
   folder.write("out", "not a folder");
   std::string said;
   EXPECT_EQ(exportTo("out", &said), 1);
-  EXPECT_EQ(said, "Cannot create folder out: Not a directory. The export is incomplete.");
+  EXPECT_EQ(said, "Cannot create folder out: Not a directory. Nothing was exported.");
+}
+
+TEST_F(ExportTest, AFolderThatCannotBeMadeIsTold) {
+  writeDataFiles();
+  test::FaultyFileSystem fs;
+  fs.failAt(1, EACCES);
+  std::string said;
+  EXPECT_EQ(exportClassRecords(fs, "new/out", said), 1);
+  EXPECT_EQ(fs.log().front(), "mkdir new");
+  EXPECT_EQ(said, "Cannot create folder new: Permission denied. Nothing was exported.");
+  EXPECT_FALSE(folder.exists("new"));
 }
 
 TEST_F(ExportTest, TheExportChangesNothingButItsOwnFiles) {
@@ -283,8 +298,7 @@ TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
   setItem(1, 1, 1, "09/10/96", "Quiz", "1", {{1, "80"}});
   ASSERT_EQ(exportTo("out"), 0);
   auto exportedBytes = [&] {
-    return ExportBytes{folder.read("out/roster.csv"), folder.read("out/attendance.csv"),
-                       folder.read("out/grades.csv")};
+    return ExportBytes{folder.read("out/roster.csv"), folder.read("out/attendance.csv"), folder.read("out/grades.csv")};
   };
   const ExportBytes old = exportedBytes();
   addStudent("Baker, Bo");
@@ -322,10 +336,23 @@ TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
 
     putBackOld();
     fs.failAt(call, ENOSPC);
-    EXPECT_EQ(exportClassRecords(fs, "out", said), 1) << "call " << call << " (" << fs.log().back()
-                                                      << ") failed silently";
-    EXPECT_NE(said.find("The export is incomplete."), std::string::npos) << said;
+    EXPECT_EQ(exportClassRecords(fs, "out", said), 1)
+        << "call " << call << " (" << fs.log().back() << ") failed silently";
+    EXPECT_NE(said.find(": No space left on device."), std::string::npos) << said;
     eachFileOldOrNew("failure at call " + std::to_string(call) + " (" + fs.log().back() + ")");
+    // The files it says it wrote are new; of the rest only the one that failed may be.
+    ExportBytes now = exportedBytes();
+    std::string claimed = said.substr(std::min(said.find(" Only "), said.size()));
+    int newButUnsaid = 0;
+    for (auto [path, bytes, wanted] : {std::tuple{"out/roster.csv", now.roster, next.roster},
+                                       std::tuple{"out/attendance.csv", now.attendance, next.attendance},
+                                       std::tuple{"out/grades.csv", now.grades, next.grades}}) {
+      if (claimed.find(path) != std::string::npos)
+        EXPECT_EQ(bytes, wanted) << said;
+      else if (bytes == wanted)
+        ++newButUnsaid;
+    }
+    EXPECT_LE(newButUnsaid, 1) << said;
   }
   // After a crash the next export still writes every file whole.
   putBackOld();
@@ -337,8 +364,8 @@ TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
 }
 
 TEST(ExportCommand, WantsExactlyOneFolder) {
-  std::vector<std::vector<std::string>> wrong = {{"kelo", "--export"}, {"kelo", "--export", "a", "b"},
-                                                 {"kelo", "--export", ""}};
+  std::vector<std::vector<std::string>> wrong = {
+      {"kelo", "--export"}, {"kelo", "--export", "a", "b"}, {"kelo", "--export", ""}};
   for (std::vector<std::string> words : wrong) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -355,8 +382,8 @@ TEST(ExportNumbers, PlainDecimalsRoundedAsThePicturesRound) {
     const char* shown;
   };
   const Case cases[] = {
-      {87.5, 2, "87.50"},   {6.25, 1, "6.3"}, {-6.25, 1, "-6.3"},     {0.125, 2, "0.13"},
-      {-0.04, 1, "0.0"},    {100, 1, "100.0"}, {12345.678, 2, "12345.68"}, {7.0f / 9.0f * 100.0f, 1, "77.8"},
+      {87.5, 2, "87.50"}, {6.25, 1, "6.3"},  {-6.25, 1, "-6.3"},         {0.125, 2, "0.13"},
+      {-0.04, 1, "0.0"},  {100, 1, "100.0"}, {12345.678, 2, "12345.68"}, {7.0f / 9.0f * 100.0f, 1, "77.8"},
   };
   for (const Case& c : cases) EXPECT_EQ(plainDecimal(c.value, c.decimals), c.shown) << c.value;
   EXPECT_EQ(formatPicture(6.25, "###.#"), "  6.3") << "the same rounding as the screens";

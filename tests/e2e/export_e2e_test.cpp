@@ -75,7 +75,8 @@ std::string gradeIndexFile(const std::string& firstCategory) {
   std::string bytes;
   for (int r = 1; r <= 40; ++r) {
     std::string category = r <= 4 ? firstCategory : std::string("Category ") + categories[(r - 1) / 4];
-    bytes += padded(category, 15) + padded(subcategories[(r - 1) % 4], 15) + padded(" " + std::to_string(150 * (r - 1) + 1), 8);
+    bytes += padded(category, 15) + padded(subcategories[(r - 1) % 4], 15) +
+             padded(" " + std::to_string(150 * (r - 1) + 1), 8);
   }
   return bytes;
 }
@@ -129,13 +130,14 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   data.write("roster.dat", rosterFile());
   data.write("attend.dat", attendanceFile({"Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Ta", "Ab", "Cf"}));
   data.write("grades.idx", gradeIndexFile("Reading"));
-  data.write("grades.dat", gradeItemFile({{"09/15/96", "Chapter 1, quiz", "1", "80"}, {"09/22/96", "Test", "3", "90"}}));
+  data.write("grades.dat",
+             gradeItemFile({{"09/15/96", "Chapter 1, quiz", "1", "80"}, {"09/22/96", "Test", "3", "90"}}));
 
   TmuxSession session(data.path(), "kelo2", kHandedOver);
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(25, 40, "F1- Add to database", 4); })) << session.screen();
   // Slot 1: every field typed, a comma and quotes in the name, a comma in the address.
-  for (const char* field : {"o'brien, \"sam\" j", "03/04/85", "F", "12 Elm St, Apt 3", "dayton, OH", "45402",
-                            "555-0100", "pat o'brien"}) {
+  for (const char* field :
+       {"o'brien, \"sam\" j", "03/04/85", "F", "12 Elm St, Apt 3", "dayton, OH", "45402", "555-0100", "pat o'brien"}) {
     session.key("BSpace");
     session.text(field);
     session.key("Down");
@@ -164,8 +166,9 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   std::string rosterBefore = data.read("roster.dat");
   CommandRun done = exportTo(data, "out");
   ASSERT_EQ(done.status, 0) << done.err;
-  EXPECT_EQ(done.out, "Exported 2 students and 2 dated grade items to out/roster.csv, out/attendance.csv and "
-                      "out/grades.csv.\n");
+  EXPECT_EQ(done.out,
+            "Exported 2 students and 2 dated grade items to out/roster.csv, out/attendance.csv and "
+            "out/grades.csv.\n");
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(data.read("roster.dat"), rosterBefore);
 
@@ -174,9 +177,9 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   ASSERT_EQ(roster.rows.size(), 3u);
   EXPECT_EQ(roster.rows[1][0], "2");
   EXPECT_EQ(roster.rows[1][1], "Adams, amy");
-  EXPECT_EQ(roster.rows[2], (std::vector<std::string>{"1", "O'brien, \"sam\" j", "O'brien", "\"sam\" j", "03/04/85",
-                                                      "F", "12 Elm St, Apt 3", "Dayton, OH", "45402", "555-0100",
-                                                      "Pat o'brien"}));
+  EXPECT_EQ(roster.rows[2],
+            (std::vector<std::string>{"1", "O'brien, \"sam\" j", "O'brien", "\"sam\" j", "03/04/85", "F",
+                                      "12 Elm St, Apt 3", "Dayton, OH", "45402", "555-0100", "Pat o'brien"}));
 
   test::CsvTable attendance = test::readCsv(data.read("out/attendance.csv"));
   ASSERT_TRUE(attendance.ok()) << attendance.error;
@@ -185,19 +188,19 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   ASSERT_EQ(obrien.size(), 381u);
   EXPECT_EQ(obrien[1], "Pr");
   EXPECT_EQ(obrien[10], "Cf");
-  EXPECT_EQ(std::vector<std::string>(obrien.begin() + 367, obrien.end()),
-            (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1", "0.0",
-                                      "0.0"}));
+  EXPECT_EQ(
+      std::vector<std::string>(obrien.begin() + 367, obrien.end()),
+      (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1", "0.0", "0.0"}));
 
   test::CsvTable grades = test::readCsv(data.read("out/grades.csv"));
   ASSERT_TRUE(grades.ok()) << grades.error;
-  EXPECT_EQ(grades.rows, (std::vector<std::vector<std::string>>{
-                             {"Name", "Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1",
-                              "Reading | Tests | 09/22/96 | Test | weight 3", "Reading | average",
-                              "Reading | Tests | average"},
-                             {"Adams, amy", "", "", "", ""},
-                             {"O'brien, \"sam\" j", "80", "90", "87.50", "87.50"},
-                         }));
+  EXPECT_EQ(grades.rows,
+            (std::vector<std::vector<std::string>>{
+                {"Name", "Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1",
+                 "Reading | Tests | 09/22/96 | Test | weight 3", "Reading | average", "Reading | Tests | average"},
+                {"Adams, amy", "", "", "", ""},
+                {"O'brien, \"sam\" j", "80", "90", "87.50", "87.50"},
+            }));
 
   // A second reader, written by others, sees the same fields.
   for (const char* file : {"out/roster.csv", "out/attendance.csv", "out/grades.csv"}) {

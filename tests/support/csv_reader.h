@@ -30,9 +30,11 @@ struct CsvTable {
 inline bool isUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                  : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                   : 0;
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -86,8 +88,8 @@ inline CsvTable readCsv(std::string_view text) {
     if (text.substr(i, 2) != "\r\n") return fail(i, "record not ended by CR LF");
     i += 2;
     if (!table.rows.empty() && record.size() != table.rows[0].size())
-      return fail(i, std::to_string(record.size()) + " fields where the header has " +
-                         std::to_string(table.rows[0].size()));
+      return fail(
+          i, std::to_string(record.size()) + " fields where the header has " + std::to_string(table.rows[0].size()));
     table.rows.push_back(std::move(record));
     record.clear();
   }
