@@ -83,7 +83,7 @@ std::string rosterCsv(const RosterFile& file, const RosterTable& table, IoResult
   return csv.text();
 }
 
-// The summary's figures in the order its lines give them.
+// The categories the summary gives a percentage of, in the order of its lines.
 constexpr std::array<AttendanceTotals::Category, 5> kPercentages = {
     AttendanceTotals::Present, AttendanceTotals::Tardy, AttendanceTotals::Absent, AttendanceTotals::HalfDays,
     AttendanceTotals::Suspensions};
@@ -175,15 +175,12 @@ std::string gradesCsv(const GradeBook& book, const RosterTable& table, int& date
   // Columns: the dated items in file order, then per category that has grades
   // its average and the averages of its subcategories that have grades.
   std::vector<std::string> header{"Name"};
-  struct ItemColumn {
-    const GradeItemRecord* item;
-  };
-  std::vector<ItemColumn> itemColumns;
+  std::vector<const GradeItemRecord*> itemColumns;
   for (int c = 1; c <= kCategories; ++c)
     for (int s = 1; s <= kSubcategories; ++s)
       for (const GradeItemRecord& item : itemsOf(c, s)) {
         if (item.isUndated()) continue;
-        itemColumns.push_back({&item});
+        itemColumns.push_back(&item);
         header.push_back(heading({categoryName(c), subcategoryName(c, s), trimmed(item.itemDate), trimmed(item.comment),
                                   "weight " + trimmed(item.weight)}));
       }
@@ -210,7 +207,7 @@ std::string gradesCsv(const GradeBook& book, const RosterTable& table, int& date
     int slot = table.entry(k).slot;
     const Averages& of = averages[static_cast<size_t>(k - 1)];
     std::vector<std::string> row{withoutTrailingBlanks(table.entry(k).name)};
-    for (const ItemColumn& column : itemColumns) row.push_back(gradeText(column.item->grade(slot)));
+    for (const GradeItemRecord* item : itemColumns) row.push_back(gradeText(item->grade(slot)));
     for (const AverageColumn& column : averageColumns) {
       size_t ci = static_cast<size_t>(column.category - 1);
       const WeightedAverage& average =
