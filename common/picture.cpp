@@ -6,11 +6,7 @@
 
 namespace tw {
 
-std::string formatPicture(double value, std::string_view picture) {
-  size_t point = picture.find('.');
-  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
-  bool commas = picture.find(',') != std::string_view::npos;
-
+std::string plainDecimal(double value, int decimals) {
   // The grade figures are single-precision totals, good to seven significant
   // digits: a value is taken at that precision before it is rounded to the
   // picture, so an average of 92.45 held as 92.4499969 shows as 92.5. Every
@@ -32,6 +28,15 @@ std::string formatPicture(double value, std::string_view picture) {
     bool allZero = number.find_first_not_of("-0.") == std::string::npos;
     if (allZero) number.erase(0, 1);
   }
+  return number;
+}
+
+std::string formatPicture(double value, std::string_view picture) {
+  size_t point = picture.find('.');
+  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
+  bool commas = picture.find(',') != std::string_view::npos;
+
+  std::string number = plainDecimal(value, decimals);
   if (commas) {
     size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
     size_t end = number.find('.');

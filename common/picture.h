@@ -14,4 +14,9 @@ namespace tw {
 
 std::string formatPicture(double value, std::string_view picture);
 
+// The value rounded as the pictures round it (halves away from zero) to the
+// given decimals, written plainly: no padding, no commas, a point only when
+// there are decimals (87.5 with 2 decimals is "87.50", 6.25 with 1 is "6.3").
+std::string plainDecimal(double value, int decimals);
+
 }  // namespace tw
