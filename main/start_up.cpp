@@ -95,8 +95,8 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
       if (!failed) setup = upgraded;
     }
     if (!hashed || failed) {
-      MessageLine(12, colour::Red).show(term,
-                  hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
+      MessageLine(12, colour::Red)
+          .show(term, hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
       MessageLine(24, colour::Brown).show(term, "Press any key to go on.");
       plainWait(term);
     }

@@ -66,14 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each field takes no more characters than its record field holds; a key
 // whose result would be longer is not taken, judged after the field's rules.
-const std::string k40 = "abcdefghij" "klmnopqrst" "uvwxyzabcd" "efghijklmn";
+const std::string k40 = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
 const std::string k40Raised = "A" + k40.substr(1);
 INSTANTIATE_TEST_SUITE_P(
     Limits, StudentFormKeyRules,
     ::testing::Values(
         KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
-        KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40,
-                    "Student" + k40.substr(0, 33)},
+        KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40, "Student" + k40.substr(0, 33)},
         KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
         KeyRuleCase{"typing onto DOB appends up to 8", 2, "123456", "DOB12345"},
         KeyRuleCase{"MF and a letter still become a blank", 3, "f", " "},
@@ -193,7 +192,6 @@ TEST(StudentForm, DrawsPaddedLabelsValuesAndTheHighlight) {
   EXPECT_TRUE(term.shows(13, 19, "Phone", 7));
   EXPECT_TRUE(term.shows(14, 1, "Contact name:", 6));
   EXPECT_TRUE(term.shows(14, 14, "Name", 7));
-
 }
 
 TEST(StudentForm, AKeyChangesOnlyTheFormAndTheChangeSaysWhatToDraw) {
