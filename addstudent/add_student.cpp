@@ -29,7 +29,7 @@ RosterFile openWholeRoster(Platform& p, RosterTable& table) {
   else
     failed = loadRosterTable(*roster, table);
   if (failed) {
-    showFormMessage(p.term, failed->message() + ". Press any key.");
+    MessageLine(kFormMessageRow).show(p.term, failed->message() + ". Press any key.");
     plainWait(p.term);
     if (roster) static_cast<void>(roster->close());
     p.launcher.handOver("kelo");
@@ -50,32 +50,30 @@ std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, co
   return std::nullopt;
 }
 
-// One form after another until ESC.
+// One form after another until ESC. Each key goes to the form, and the
+// screen then draws what the key left stale.
 void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
+  MessageLine message(kFormMessageRow);
   for (;;) {
     StudentForm form;
     drawStudentCountLine(term, table.count());
     form.drawLabels(term);
     form.drawValues(term);
-    bool added = false;
-    while (!added) {
-      form.drawHighlight(term);
-      KeyCode key;
-      StudentForm::Outcome outcome;
-      do {
-        key = keyWait(term);
-        if (isEsc(key)) return;
-        outcome = form.applyKey(term, key);
-      } while (outcome == StudentForm::Outcome::WaitOn);
-      clearFormMessage(term);
-      if (outcome != StudentForm::Outcome::Submit) continue;
-      if (std::optional<std::string> notAdded = addStudent(roster, table, form)) {
-        showFormMessage(term, *notAdded);
-        continue;
+    form.drawHighlight(term);
+    for (;;) {
+      KeyCode key = keyWait(term);
+      if (isEsc(key)) return;
+      StudentForm::Change change = form.applyKey(key);
+      if (change.outcome == StudentForm::Outcome::WaitOn) continue;
+      message.keyPressed(term);
+      if (change.outcome == StudentForm::Outcome::Submit) {
+        std::optional<std::string> notAdded = addStudent(roster, table, form);
+        if (!notAdded) break;
+        message.show(term, *notAdded);
       }
-      for (int row = 7; row <= 14; ++row) blankRow(term, row);
-      added = true;
+      form.drawChange(term, change);
     }
+    for (int row = 7; row <= 14; ++row) blankRow(term, row);
   }
 }
 
