@@ -33,12 +33,22 @@ struct Grid {
 
   Terminal& term() { return s.p.term; }
 
-  // Row 4: the item, its date and its weight.
+  // Row 4: the item, its date and its weight. With longer names (the
+  // initial "Miscellaneous - Category One" already) the row would run past
+  // column 80 and cut off the weight, the one place it is shown; the item's
+  // names are then cut instead, so that the date and the weight always show.
   void drawHeader() {
     Terminal& t = term();
-    drawLabelled(t, 4, 1, "Item selected = ", chosen.shown() + "   ");
-    drawLabelled(t, 4, t.column(), "Date selected = ", date);
-    drawLabelled(t, 4, t.column(), " Grade weight - ", numberText(wholeNumericValue(weight)) + " ");
+    constexpr std::string_view kItemLabel = "Item selected = ", kDateLabel = "Date selected = ",
+                               kWeightLabel = " Grade weight - ";
+    const std::string weightShown = numberText(wholeNumericValue(weight)) + " ";
+    std::string item = chosen.shown() + "   ";
+    const size_t room = kScreenColumns - kItemLabel.size() - kDateLabel.size() - date.size() - kWeightLabel.size() -
+                        weightShown.size();
+    if (item.size() > room) item = item.substr(0, room - 1) + " ";
+    drawLabelled(t, 4, 1, kItemLabel, item);
+    drawLabelled(t, 4, t.column(), kDateLabel, date);
+    drawLabelled(t, 4, t.column(), kWeightLabel, weightShown);
   }
 
   void drawLegend() {

@@ -143,6 +143,17 @@ TEST_F(GradeGrid, F2ThenADigitStoresTheWeightAtOnce) {
   EXPECT_EQ(itemBytes(kItem), expected.toBytes());
 }
 
+TEST_F(GradeGrid, WithLongNamesTheItemIsCutSoThatTheDateAndWeightStillShow) {
+  // Item 1 of Category Two / Miscellaneous: the row in full would run to column 91.
+  putItem(gradeItemRecordNumber(2, 4, 1), datedItem("09/16/26", "4"));
+  run([](MemoryTerminal& t) {
+    t.function(1).down().right().right().right().right().function(1).function(1).function(2).type("6");
+  });
+  EXPECT_EQ(screen().text(4, 1), "Item selected = Miscellaneous  - Cat Date selected = 09/16/26 Grade weight -  6 ")
+      << screen().dump();
+  EXPECT_TRUE(screen().shows(4, 78, " 6 ", colour::White));
+}
+
 TEST_F(GradeGrid, F2AsksAgainOnAnyOtherKeyAndF4LeavesTheWeight) {
   for (RawKey key :
        {RawKey::character('0'), RawKey::character('x'), RawKey::of(Kind::Down), RawKey::character('\x1b')}) {
