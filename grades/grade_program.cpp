@@ -4,6 +4,7 @@
 
 #include "common/roster.h"
 #include "common/screen.h"
+#include "common/whole_roster.h"
 #include "grades/grade_menu.h"
 #include "grades/grade_session.h"
 
@@ -11,32 +12,13 @@ namespace tw {
 
 namespace {
 
-// Gives the roster as kelo1 reads it, with the students loaded. A roster that
-// is missing or of another size is not touched: kelo, started instead, sends
-// the teacher to database creation. One that cannot be opened or read is
-// named on the screen first.
-RosterFile openRoster(Platform& p, RosterTable& table) {
-  std::optional<long long> size = fileSize(p.fs, kRosterFile);
-  if (!size || *size != static_cast<long long>(kRosterSlots * kRosterRecordLength)) p.launcher.handOver("kelo");
-  IoError error;
-  std::optional<RosterFile> roster = RosterFile::open(p.fs, &error);
-  IoResult failed;
-  if (!roster)
-    failed = error;
-  else if (!roster->holdsAllSlots())
-    p.launcher.handOver("kelo");
-  else
-    failed = loadRosterTable(*roster, table);
-  if (failed) {
-    drawFrame(p.term, p.clock, gradeFrame(""));
-    p.term.setColour(colour::Brown, 0);
-    p.term.writeAt(12, 1, failed->message() + ". Press any key.");
-    plainWait(p.term);
-    if (roster) static_cast<void>(roster->close());  // only read: nothing to lose in closing
-    clearForLeaving(p.term);
-    p.launcher.handOver("kelo");
-  }
-  return std::move(*roster);
+// A roster that cannot be read is named on a framed screen first.
+void tellRosterFailure(Platform& p, const std::string& message) {
+  drawFrame(p.term, p.clock, gradeFrame(""));
+  p.term.setColour(colour::Brown, 0);
+  p.term.writeAt(12, 1, message);
+  plainWait(p.term);
+  clearForLeaving(p.term);
 }
 
 }  // namespace
@@ -49,7 +31,7 @@ int runGradeProgram(Platform& p, RunState state) {
   p.term.clear();
   p.term.bindStandardKeys(/*withF5=*/false);  // the grade program leaves F5 unbound
   RosterTable table;
-  RosterFile roster = openRoster(p, table);
+  RosterFile roster = openWholeRoster(p, table, [&](const std::string& message) { tellRosterFailure(p, message); });
   GradeSession session{p, table};
   gradeMenu(session);
   // kelo1 only reads the roster: closing it lets go of it.
