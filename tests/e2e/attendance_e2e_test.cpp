@@ -114,7 +114,7 @@ TEST(AttendanceEndToEnd, AHolidayAndAnAbsenceSetThenReadBackOnTheDisplayAndInThe
 
   session.key("Escape");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 1, "03/09/27 ", 7); })) << "back on page 3\n"
-                                                                                       << session.screen();
+                                                                                      << session.screen();
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitForText("Cursor keys to select")) << session.screen();
   session.keys({"Escape"});

@@ -95,7 +95,8 @@ TEST(GradeReportsEndToEnd, GradesTypedThroughTheGridShowUpInAllFourReports) {
     int student;  // in list order
     std::string name, tests;
   };
-  for (const StudentSummary& summary : {StudentSummary{1, "Adams, Amy", " 87.5"}, StudentSummary{2, "Moss, Cy", " 60.0"}}) {
+  for (const StudentSummary& summary :
+       {StudentSummary{1, "Adams, Amy", " 87.5"}, StudentSummary{2, "Moss, Cy", " 60.0"}}) {
     SCOPED_TRACE(summary.name);
     ASSERT_NO_FATAL_FAILURE(selectCell(session, 3, reportStudentPlace, summary.student));
     session.key("F1");

@@ -37,8 +37,9 @@ std::string dayRecord(const DataFolder& data, int record) {
 // ---- Today ----
 
 std::string fakeTimeLibrary() {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+  for (const char* path :
+       {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+        "/usr/lib/faketime/libfaketime.so.1"})
     if (std::filesystem::exists(path)) return path;
   return {};
 }
@@ -137,9 +138,10 @@ void nameCategory(TmuxSession& session, int category, const std::string& name) {
   ASSERT_TRUE(session.waitForText("Changing ")) << session.screen();
   session.key("F1");
   CellPlace at = categoryCellPlace(cell);
-  ASSERT_TRUE(session.waitUntil(
-      [&] { return onGradeSelectionScreen(session) && session.shows(at.row, at.column, name, 0, 7); }))
-      << "category " << category << " named " << name << "\n"
+  ASSERT_TRUE(session.waitUntil([&] {
+    return onGradeSelectionScreen(session) && session.shows(at.row, at.column, name, 0, 7);
+  })) << "category "
+      << category << " named " << name << "\n"
       << session.screen();
 }
 
@@ -159,8 +161,9 @@ void openGradeGrid(TmuxSession& session, int category, int subcategory, int item
       const char* prompt;
       const std::string& text;
     };
-    for (const Answer& answer : {Answer{"Enter the date to use", dating->date}, Answer{"Enter the test weight", dating->weight},
-                                 Answer{"Enter a comment", dating->comment}}) {
+    for (const Answer& answer :
+         {Answer{"Enter the date to use", dating->date}, Answer{"Enter the test weight", dating->weight},
+          Answer{"Enter a comment", dating->comment}}) {
       ASSERT_TRUE(session.waitForText(answer.prompt)) << session.screen();
       session.text(answer.text);
       session.key("Enter");
@@ -217,7 +220,8 @@ void openDatePage(TmuxSession& session, int page) {
     if (p > 1) session.key("F7");
     ASSERT_TRUE(session.waitUntil([&] {
       return onDatePage(session) && rowBeginsWith(session, 6, kDatePages[p - 1].firstDay);
-    })) << "date page " << p << "\n"
+    })) << "date page "
+        << p << "\n"
         << session.screen();
   }
 }

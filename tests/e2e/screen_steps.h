@@ -35,11 +35,11 @@ struct CellPlace {
 using CellLayout = std::function<CellPlace(int)>;  // cell 1..count to its place
 
 // The layouts of the selection screens.
-CellPlace categoryCellPlace(int k);      // the 50 category and subcategory cells
-CellPlace itemCellPlace(int k);          // the item grid's 144 items
-CellPlace reportStudentPlace(int k);     // the grade reports' student lists (from row 6)
-CellPlace attendanceStudentPlace(int k); // the attendance student list (from row 5)
-CellPlace gradeCellPlace(int i);         // the grade grid's grade cells
+CellPlace categoryCellPlace(int k);       // the 50 category and subcategory cells
+CellPlace itemCellPlace(int k);           // the item grid's 144 items
+CellPlace reportStudentPlace(int k);      // the grade reports' student lists (from row 6)
+CellPlace attendanceStudentPlace(int k);  // the attendance student list (from row 5)
+CellPlace gradeCellPlace(int i);          // the grade grid's grade cells
 
 // The cell of `count` that is highlighted (black on white) now, or 0 while
 // none or more than one is (a move half drawn).
@@ -75,8 +75,7 @@ struct NewItem {
 // On the selection screen: subcategory `subcategory` of `category`, then item
 // `item` on the item grid; an undated item is dated through the new-item
 // screen first. Ends on the item's grade grid.
-void openGradeGrid(TmuxSession& session, int category, int subcategory, int item,
-                   const std::optional<NewItem>& dating);
+void openGradeGrid(TmuxSession& session, int category, int subcategory, int item, const std::optional<NewItem>& dating);
 // On the grade grid: the grades typed into the grade cells in list order (""
 // passes a cell by), checked on the screen, then F1: saved, back on the
 // selection screen.
