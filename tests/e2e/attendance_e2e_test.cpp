@@ -4,24 +4,16 @@
 // display page and in the year summary.
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/data_files.h"
+#include "tests/e2e/screen_steps.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
-
-// Where Debian's faketime package puts its library, by architecture.
-std::string fakeTimeLibrary() {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
-    if (std::filesystem::exists(path)) return path;
-  return {};
-}
 
 // "attend.dat" for the school year 2026-27: 366 records of the date and 36 times "--".
 std::string attendanceFile() {
@@ -40,18 +32,10 @@ std::string attendanceFile() {
 
 std::string dayRecord(const std::string& file, int record) { return file.substr((record - 1) * 80u, 80); }
 
-// The environment that makes the program's today 10 March 2027, the clock running on from 10:00 UTC.
+// The environment that makes the program's today 10 March 2027, inside a hand-over chain.
 std::vector<std::string> todayIsTenthOfMarch2027() {
-  std::tm target{};
-  target.tm_year = 2027 - 1900;
-  target.tm_mon = 2;
-  target.tm_mday = 10;
-  target.tm_hour = 10;
-  long long offset = static_cast<long long>(timegm(&target)) - static_cast<long long>(std::time(nullptr));
   std::vector<std::string> environment = kHandedOver;
-  environment.push_back("LD_PRELOAD=" + fakeTimeLibrary());
-  environment.push_back((offset >= 0 ? "FAKETIME=+" : "FAKETIME=") + std::to_string(offset));
-  environment.push_back("TZ=UTC");
+  for (const std::string& entry : todayIs(2027, 3, 10)) environment.push_back(entry);
   return environment;
 }
 
@@ -130,7 +114,7 @@ TEST(AttendanceEndToEnd, AHolidayAndAnAbsenceSetThenReadBackOnTheDisplayAndInThe
 
   session.key("Escape");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 1, "03/09/27 ", 7); })) << "back on page 3\n"
-                                                                                       << session.screen();
+                                                                                      << session.screen();
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitForText("Cursor keys to select")) << session.screen();
   session.keys({"Escape"});

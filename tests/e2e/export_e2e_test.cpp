@@ -1,10 +1,14 @@
-// kelo --export as a teacher runs it from the shell: students typed into
-// kelo2's form in a real terminal (attendance and grades prepared in their
-// files), refused while kelo runs in the folder, then the three CSV files
-// read back, and cross-read with Python's csv module where it is installed.
+// kelo --export as a teacher runs it from the shell, on data entered through
+// the screens in a real terminal with today pinned: a first use building the
+// files, students typed into kelo2's form, attendance codes set on the update
+// screens, grades typed into kelo1's grid; the export refused while kelo runs
+// in the folder, then the three CSV files read back with a strict reader and
+// cross-read with Python's csv module where it is installed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/data_files.h"
+#include "tests/e2e/screen_steps.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/csv_reader.h"
 
@@ -44,60 +49,6 @@ CommandRun exportTo(const DataFolder& data, const std::string& folder) {
   return runIn(data, shellQuoted(binFolder() + "/kelo") + " --export " + shellQuoted(folder));
 }
 
-// The attendance file of the school year 1996-97, byte by byte: 366 days of
-// 36 times "--", and codes for slot 1 on the first days.
-std::string attendanceFile(const std::vector<std::string>& slotOneCodes) {
-  const int days[12] = {30, 31, 30, 31, 31, 29, 31, 30, 31, 30, 31, 31};
-  std::string bytes;
-  size_t record = 0;
-  for (int m = 0; m < 12; ++m) {
-    int month = (m + 8) % 12 + 1;
-    for (int day = 1; day <= days[m]; ++day, ++record) {
-      char date[32];
-      std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, day, month >= 9 ? 96 : 97);
-      std::string slots;
-      for (int slot = 0; slot < 36; ++slot) slots += "--";
-      if (record < slotOneCodes.size()) slots.replace(0, 2, slotOneCodes[record]);
-      bytes += std::string(date) + slots;
-    }
-  }
-  return bytes;
-}
-
-// The grade index with category 1 named, and the items with item k of
-// (1, Tests) dated and graded for slot 1 as given.
-struct Item {
-  std::string date, comment, weight, slotOneGrade;
-};
-std::string gradeIndexFile(const std::string& firstCategory) {
-  const char* categories[10] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
-  const char* subcategories[4] = {"Homework", "Projects", "Tests", "Miscellaneous"};
-  std::string bytes;
-  for (int r = 1; r <= 40; ++r) {
-    std::string category = r <= 4 ? firstCategory : std::string("Category ") + categories[(r - 1) / 4];
-    bytes += padded(category, 15) + padded(subcategories[(r - 1) % 4], 15) +
-             padded(" " + std::to_string(150 * (r - 1) + 1), 8);
-  }
-  return bytes;
-}
-std::string gradeItemFile(const std::vector<Item>& tests) {
-  std::string empty = "XX/XX/XX";
-  for (int slot = 0; slot < 36; ++slot) empty += "-----";
-  empty += std::string(80, ' ') + "1  ";
-  std::string bytes;
-  for (int r = 1; r <= 6000; ++r) {
-    size_t k = static_cast<size_t>(r - 301);  // (1, Tests) begins at record 301
-    if (r < 301 || k >= tests.size()) {
-      bytes += empty;
-      continue;
-    }
-    std::string slots = padded(tests[k].slotOneGrade, 5);
-    for (int slot = 1; slot < 36; ++slot) slots += "-----";
-    bytes += padded(tests[k].date, 8) + slots + padded(tests[k].comment, 80) + padded(tests[k].weight, 3);
-  }
-  return bytes;
-}
-
 // Reads the file with Python's csv module (strict) and writes every field in
 // hexadecimal, one row a line; empty when python3 is not there.
 std::string pythonRows(const DataFolder& data, const std::string& file) {
@@ -123,19 +74,45 @@ std::string hexRows(const test::CsvTable& table) {
   return out.str();
 }
 
-TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
-  DataFolder data;
-  data.write("setup.kel", setupFileHolding("Tally1"));
-  data.write("kelo.sta", "3\r\n");
-  data.write("roster.dat", rosterFile());
-  data.write("attend.dat", attendanceFile({"Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Ta", "Ab", "Cf"}));
-  data.write("grades.idx", gradeIndexFile("Reading"));
-  data.write("grades.dat",
-             gradeItemFile({{"09/15/96", "Chapter 1, quiz", "1", "80"}, {"09/22/96", "Test", "3", "90"}}));
+// A first use from an empty folder: the splash screen, a new password typed
+// twice, the notice, and kelodb building the data files; on kelo's main menu.
+void firstUse(TmuxSession& session, const std::string& password) {
+  ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
+  session.text("x");
+  for (const char* prompt : {"New access password", "Type it again"}) {
+    ASSERT_TRUE(session.waitForText(prompt)) << session.screen();
+    session.text(password);
+    session.key("Enter");
+  }
+  ASSERT_TRUE(session.waitForText("The databases have not been created.")) << session.screen();
+  session.text("x");
+  ASSERT_TRUE(session.waitUntil([&] { return onMainMenu(session); }, std::chrono::seconds(10))) << session.screen();
+}
 
-  TmuxSession session(data.path(), "kelo2", kHandedOver);
+// The fields of a row under the header's columns from `first` on.
+std::vector<std::string> fieldsFrom(const test::CsvTable& table, size_t row, const std::string& first, size_t count) {
+  const std::vector<std::string>& header = table.rows.at(0);
+  size_t at = 0;
+  while (at < header.size() && header[at] != first) ++at;
+  if (at + count > table.rows.at(row).size()) return {"no column " + first};
+  return std::vector<std::string>(table.rows[row].begin() + static_cast<long>(at),
+                                  table.rows[row].begin() + static_cast<long>(at + count));
+}
+
+TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
+  ASSERT_NE(fakeTimeLibrary(), "") << "the faketime package is needed (apt-get install faketime)";
+  DataFolder data;
+  // Today 10 March 2027, on the second date page of the school year 2026-27 that kelodb builds.
+  TmuxSession session(data.path(), "kelo", todayIs(2027, 3, 10));
+  ASSERT_NO_FATAL_FAILURE(firstUse(session, "Tally1"));
+  ASSERT_TRUE(session.shows(2, 35, "03-10-2027", 7)) << session.screen();
+
+  // Students through kelo2. Slot 1: every field typed, a comma and quotes in
+  // the name, a comma in the address. Slot 2: the name alone.
+  session.key("F1");
+  ASSERT_TRUE(session.waitForText("F2 - Add a Student")) << session.screen();
+  session.key("F2");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(25, 40, "F1- Add to database", 4); })) << session.screen();
-  // Slot 1: every field typed, a comma and quotes in the name, a comma in the address.
   for (const char* field :
        {"o'brien, \"sam\" j", "03/04/85", "F", "12 Elm St, Apt 3", "dayton, OH", "45402", "555-0100", "pat o'brien"}) {
     session.key("BSpace");
@@ -157,13 +134,36 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   EXPECT_EQ(refused.err, "Tallywick is already running in this folder.\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_FALSE(data.exists("out"));
-
   session.key("Escape");
-  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
+  ASSERT_TRUE(session.waitUntil([&] { return onMainMenu(session); })) << session.screen();
+
+  // Attendance: today (record 192) a holiday for the class; the day after,
+  // O'brien (second in the list, slot 1) absent and Adams tardy.
+  ASSERT_NO_FATAL_FAILURE(openDatePage(session, 2));
+  ASSERT_NO_FATAL_FAILURE(setWholeDayCode(session, data, 2, 192, "h"));
+  ASSERT_NO_FATAL_FAILURE(setStudentCode(session, 2, 193, 2, 2, "a"));
+  ASSERT_NO_FATAL_FAILURE(setStudentCode(session, 2, 193, 2, 1, "t"));
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("F1 - Display Attendance Records")) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return onMainMenu(session); })) << session.screen();
+
+  // Grades: category 1 named Reading; two Tests items through the grid, the
+  // worked example for O'brien (80 weight 1, 90 weight 3) and one grade for Adams.
+  ASSERT_NO_FATAL_FAILURE(openGradeEntry(session));
+  ASSERT_NO_FATAL_FAILURE(nameCategory(session, 1, "Reading"));
+  ASSERT_NO_FATAL_FAILURE(enterGrades(session, 1, 3, 1, NewItem{"09/15/26", "", "Chapter 1, quiz"}, {"70", "80"}));
+  ASSERT_NO_FATAL_FAILURE(enterGrades(session, 1, 3, 2, NewItem{"09/22/26", "3", "Test"}, {"", "90"}));
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return onGradeMenu(session); })) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return onMainMenu(session); })) << session.screen();
   session.key("Escape");
   ASSERT_EQ(session.waitForExit(), 0) << session.screen();
 
   std::string rosterBefore = data.read("roster.dat");
+  std::string attendanceBefore = data.read("attend.dat");
+  std::string gradesBefore = data.read("grades.dat");
   CommandRun done = exportTo(data, "out");
   ASSERT_EQ(done.status, 0) << done.err;
   EXPECT_EQ(done.out,
@@ -171,6 +171,8 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
             "out/grades.csv.\n");
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(data.read("roster.dat"), rosterBefore);
+  EXPECT_EQ(data.read("attend.dat"), attendanceBefore);
+  EXPECT_EQ(data.read("grades.dat"), gradesBefore);
 
   test::CsvTable roster = test::readCsv(data.read("out/roster.csv"));
   ASSERT_TRUE(roster.ok()) << roster.error;
@@ -184,21 +186,40 @@ TEST(ExportEndToEnd, StudentsTypedInKelo2ComeOutWithTheirAttendanceAndGrades) {
   test::CsvTable attendance = test::readCsv(data.read("out/attendance.csv"));
   ASSERT_TRUE(attendance.ok()) << attendance.error;
   ASSERT_EQ(attendance.rows.size(), 3u);
-  const std::vector<std::string>& obrien = attendance.rows[2];
-  ASSERT_EQ(obrien.size(), 381u);
-  EXPECT_EQ(obrien[1], "Pr");
-  EXPECT_EQ(obrien[10], "Cf");
-  EXPECT_EQ(
-      std::vector<std::string>(obrien.begin() + 367, obrien.end()),
-      (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1", "0.0", "0.0"}));
+  ASSERT_EQ(attendance.rows[0].size(), 1u + 366u + 14u);
+  EXPECT_EQ(attendance.rows[0][1], "09/01/26") << "the school year of the pinned today";
+  EXPECT_EQ(attendance.rows[0][366], "08/31/27");
+  struct AttendanceRow {
+    size_t row;
+    std::string name, nextDay;
+    std::vector<std::string> figures;  // school days ... holidays, then the five percentages
+  };
+  for (const AttendanceRow& expected : {
+           AttendanceRow{1,
+                         "Adams, amy",
+                         "Ta",
+                         {"2", "1", "0", "1", "0", "0", "0", "0", "1", "0.0", "100.0", "0.0", "0.0", "0.0"}},
+           AttendanceRow{2,
+                         "O'brien, \"sam\" j",
+                         "Ab",
+                         {"2", "1", "0", "0", "1", "0", "0", "0", "1", "0.0", "0.0", "100.0", "0.0", "0.0"}},
+       }) {
+    SCOPED_TRACE(expected.name);
+    const std::vector<std::string>& row = attendance.rows[expected.row];
+    EXPECT_EQ(row[0], expected.name);
+    EXPECT_EQ(attendance.at(expected.row, "03/10/27"), "Ho");
+    EXPECT_EQ(attendance.at(expected.row, "03/11/27"), expected.nextDay);
+    EXPECT_EQ(std::count(row.begin() + 1, row.begin() + 367, std::string("--")), 364) << "no other day coded";
+    EXPECT_EQ(fieldsFrom(attendance, expected.row, "School days", 14), expected.figures);
+  }
 
   test::CsvTable grades = test::readCsv(data.read("out/grades.csv"));
   ASSERT_TRUE(grades.ok()) << grades.error;
   EXPECT_EQ(grades.rows,
             (std::vector<std::vector<std::string>>{
-                {"Name", "Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1",
-                 "Reading | Tests | 09/22/96 | Test | weight 3", "Reading | average", "Reading | Tests | average"},
-                {"Adams, amy", "", "", "", ""},
+                {"Name", "Reading | Tests | 09/15/26 | Chapter 1, quiz | weight 1",
+                 "Reading | Tests | 09/22/26 | Test | weight 3", "Reading | average", "Reading | Tests | average"},
+                {"Adams, amy", "70", "", "70.00", "70.00"},
                 {"O'brien, \"sam\" j", "80", "90", "87.50", "87.50"},
             }));
 

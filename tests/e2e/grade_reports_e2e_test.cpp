@@ -1,6 +1,7 @@
-// The four grade reports in a real terminal, reached as the teacher reaches
-// them: kelo, F3 to the grade program, F2 to the reports menu, then each
-// report on a grade book that holds a few grades.
+// The four grade reports in a real terminal, on grades typed as the teacher
+// types them: kelo, F3 to the grade program, a category named, two Tests
+// items dated and graded through the grade grid, then F2 to the reports
+// menu and each of the four reports, their figures read at their places.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,127 +9,116 @@
 #include <vector>
 
 #include "tests/e2e/data_files.h"
+#include "tests/e2e/screen_steps.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
 
-// "grades.idx": 40 records of 38 bytes (category name, subcategory name,
-// first item record as a blank and the digits); category 1 named as given.
-std::string gradeIndexFile(const std::string& firstCategory) {
-  const char* categories[] = {"Category One", "Category Two",   "Category Three", "Category Four", "Category Five",
-                              "Category Six", "Category Seven", "Category Eight", "Category Nine", "Category Ten"};
-  const char* subcategories[] = {"Homework", "Projects", "Tests", "Miscellaneous"};
-  std::string bytes;
-  for (int r = 1; r <= 40; ++r) {
-    std::string category = r <= 4 ? firstCategory : categories[(r - 1) / 4];
-    bytes += padded(category, 15) + padded(subcategories[(r - 1) % 4], 15) +
-             padded(" " + std::to_string(150 * (r - 1) + 1), 8);
-  }
-  return bytes;
+constexpr size_t kItemLength = 271;
+
+// An item record as kelo1 writes it: the grades by roster slot ("" for none).
+std::string itemRecord(const std::string& date, const std::vector<std::string>& bySlot, const std::string& comment,
+                       const std::string& weight) {
+  std::string slots;
+  for (size_t slot = 0; slot < 36; ++slot)
+    slots += slot < bySlot.size() && !bySlot[slot].empty() ? padded(bySlot[slot], 5) : "-----";
+  return padded(date, 8) + slots + padded(comment, 80) + padded(weight, 3);
 }
 
-struct GradedItem {
-  int record;  // in "grades.dat"
-  std::string date;
-  std::string weight;
-  std::vector<std::pair<int, std::string>> grades;  // roster slot, grade text
-};
-
-// "grades.dat": 6000 records of 271 bytes, undated ("XX/XX/XX", 36 slots of
-// "-----", 80 blanks, weight "1") but for the items given.
-std::string gradeItemFile(const std::vector<GradedItem>& items) {
-  std::string undated = "XX/XX/XX";
-  for (int slot = 1; slot <= 36; ++slot) undated += "-----";
-  undated += std::string(80, ' ') + "1  ";
-  std::string bytes;
-  for (int n = 1; n <= 6000; ++n) bytes += undated;
-  for (const GradedItem& item : items) {
-    size_t at = 271 * static_cast<size_t>(item.record - 1);
-    bytes.replace(at, 8, padded(item.date, 8));
-    for (const auto& [slot, grade] : item.grades)
-      bytes.replace(at + 8 + 5 * static_cast<size_t>(slot - 1), 5, padded(grade, 5));
-    bytes.replace(at + 268, 3, padded(item.weight, 3));
-  }
-  return bytes;
-}
-
-TEST(GradeReportsEndToEnd, TheGradesShowInAllFourReports) {
+TEST(GradeReportsEndToEnd, GradesTypedThroughTheGridShowUpInAllFourReports) {
   DataFolder data;
   data.write("setup.kel", setupFileHolding("Tally1"));
-  // Slot 1 Smith, slot 2 Adams: Adams comes first in the lists.
-  data.write("roster.dat", rosterFile({"Smith, John", "Adams, Amy"}));
-  data.write("grades.idx", gradeIndexFile("Reading"));
-  // Tests of category 1 begin at record 301: Adams 80 (weight 1) and 90 (weight 3), Smith 70 (weight 1).
-  data.write("grades.dat",
-             gradeItemFile({{301, "12/01/26", "1", {{1, "70"}, {2, "80"}}}, {302, "12/02/26", "3", {{2, "90"}}}}));
-  std::string before = data.read("grades.dat");
+  // Roster slots 1 Smith, 2 Adams, 3 Moss; the grid and the lists go by name: Adams, Moss, Smith.
+  data.write("roster.dat", rosterFile({"Smith, John", "Adams, Amy", "Moss, Cy"}));
+  data.write("grades.idx", gradeIndexFile());
+  data.write("grades.dat", gradeItemFile());
 
   TmuxSession session(data.path(), "kelo");
-  ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
-  session.text("x");
-  ASSERT_TRUE(session.waitForText("Enter access password:")) << session.screen();
-  session.text("Tally1");
-  session.key("Enter");
-  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
-  session.key("F3");
-  ASSERT_TRUE(session.waitUntil([&] {
-    return session.shows(7, 29, "F2 - Display Grade Reports", 3) || session.shows(3, 36, "kelo1", 3);
-  })) << session.screen();
-  if (session.shows(3, 36, "kelo1", 3)) GTEST_SKIP() << "the grade menu is not built yet";
+  ASSERT_NO_FATAL_FAILURE(signIn(session, "Tally1"));
+  ASSERT_NO_FATAL_FAILURE(openGradeEntry(session));
+  ASSERT_NO_FATAL_FAILURE(nameCategory(session, 1, "Reading"));
+  // Tests of Reading. Item 1, weight 1 (the default): Adams 80, Smith 70.
+  // Item 2, weight 3: Adams 90, Moss 60. Adams: (80 + 270) / 4 = 87.5.
+  ASSERT_NO_FATAL_FAILURE(enterGrades(session, 1, 3, 1, NewItem{"12/01/26", "", "Quiz"}, {"80", "", "70"}));
+  ASSERT_NO_FATAL_FAILURE(enterGrades(session, 1, 3, 2, NewItem{"12/02/26", "3", ""}, {"90", "60"}));
+
+  // Tests of category 1 begin at record 301.
+  const std::string items = data.read("grades.dat");
+  std::string expected = gradeItemFile();
+  expected.replace(300 * kItemLength, kItemLength, itemRecord("12/01/26", {"70", "80"}, "Quiz", "1"));
+  expected.replace(301 * kItemLength, kItemLength, itemRecord("12/02/26", {"", "90", "60"}, "", "3"));
+  EXPECT_EQ(items.substr(300 * kItemLength, 2 * kItemLength), expected.substr(300 * kItemLength, 2 * kItemLength));
+  EXPECT_EQ(items, expected) << "nothing else changed";
+
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return onGradeMenu(session); })) << session.screen();
   session.key("F2");
   ASSERT_TRUE(session.waitUntil([&] {
     return session.shows(6, 15, "F1 - Summary Report by Category (all students)", 3);
   })) << session.screen();
 
-  // F1: (70 + 80 + 270) / (3 + 2) over the class.
+  // F1 over the class: (80 + 70 + 270 + 180) / (4 + 2 + 2) = 75.0 from 4 grades.
   session.key("F1");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 20, "Average Grade", 6); })) << session.screen();
   auto summaryRow = [](const std::string& name, const std::string& average, const std::string& count) {
     return padded(name, 15) + std::string(8, ' ') + average + std::string(7, ' ') + count;
   };
-  EXPECT_TRUE(session.shows(6, 1, summaryRow("Reading", " 84.0", "     3"), 7)) << session.screen();
+  EXPECT_TRUE(session.shows(6, 1, summaryRow("Reading", " 75.0", "     4"), 7)) << session.screen();
   EXPECT_TRUE(session.shows(7, 1, summaryRow("Category Two", "  N/A", "     0"), 7));
   session.key("Escape");
   ASSERT_TRUE(session.waitForText("F2 - Summary Report by One Category")) << session.screen();
 
-  // F2 on Reading.
+  // F2 on Reading: only Tests holds grades.
   session.key("F2");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 33, "Reading", 0, 7); })) << session.screen();
   session.key("F1");
   ASSERT_TRUE(session.waitForText("Category selected - ")) << session.screen();
-  EXPECT_TRUE(session.shows(10, 1, padded("Tests", 15) + std::string(9, ' ') + " 84.0", 7)) << session.screen();
-  EXPECT_TRUE(session.shows(10, 40, "Based on     3 grades", 6));
+  EXPECT_TRUE(session.shows(5, 21, "Reading", 7));
+  EXPECT_TRUE(session.shows(8, 1, padded("Homework", 15) + std::string(9, ' ') + "  N/A", 7)) << session.screen();
   EXPECT_TRUE(session.shows(8, 40, "Based on     0 grades", 6));
+  EXPECT_TRUE(session.shows(10, 1, padded("Tests", 15) + std::string(9, ' ') + " 75.0", 7));
+  EXPECT_TRUE(session.shows(10, 40, "Based on     4 grades", 6));
   EXPECT_TRUE(session.shows(13, 1, "Average grade for category = ", 6));
-  EXPECT_TRUE(session.shows(13, 30, " 84.0", 7));
+  EXPECT_TRUE(session.shows(13, 30, " 75.0", 7));
   session.key("Escape");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 33, "Reading", 0, 7); })) << session.screen();
   session.key("Escape");
   ASSERT_TRUE(session.waitForText("F3 - Summary Report by Student")) << session.screen();
 
-  // F3 for Adams (roster slot 2).
+  // F3: Adams, the worked example, then Moss.
   session.key("F3");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(6, 1, "Adams, Amy", 0, 7); })) << session.screen();
-  EXPECT_TRUE(session.shows(6, 40, "Smith, John", 7));
-  session.key("F1");
-  ASSERT_TRUE(session.waitForText("Grade Averages for Adams, Amy")) << session.screen();
-  EXPECT_TRUE(session.shows(5, 50, " 87.5", 7)) << session.screen();
-  EXPECT_TRUE(session.shows(5, 5, " 87.5", 7));
-  EXPECT_TRUE(session.shows(5, 25, "N/A", 7));
-  EXPECT_TRUE(session.shows(7, 7, "N/A", 7));
-  session.key("Escape");
-  ASSERT_TRUE(session.waitUntil([&] { return session.shows(6, 1, "Adams, Amy", 0, 7); })) << session.screen();
+  EXPECT_TRUE(session.shows(6, 40, "Moss, Cy", 7));
+  EXPECT_TRUE(session.shows(7, 1, "Smith, John", 7));
+  struct StudentSummary {
+    int student;  // in list order
+    std::string name, tests;
+  };
+  for (const StudentSummary& summary :
+       {StudentSummary{1, "Adams, Amy", " 87.5"}, StudentSummary{2, "Moss, Cy", " 60.0"}}) {
+    SCOPED_TRACE(summary.name);
+    ASSERT_NO_FATAL_FAILURE(selectCell(session, 3, reportStudentPlace, summary.student));
+    session.key("F1");
+    ASSERT_TRUE(session.waitForText("Grade Averages for " + summary.name)) << session.screen();
+    EXPECT_TRUE(session.shows(4, 50, "Tests", 6)) << session.screen();
+    EXPECT_TRUE(session.shows(5, 50, summary.tests, 7)) << session.screen();
+    EXPECT_TRUE(session.shows(5, 5, summary.tests, 7)) << "the category average";
+    for (int column : {25, 40, 65}) EXPECT_TRUE(session.shows(5, column, "N/A", 7)) << column;
+    for (int row = 7; row <= 23; row += 2) EXPECT_TRUE(session.shows(row, 7, "N/A", 7)) << row;
+    session.key("Escape");
+    ASSERT_TRUE(session.waitUntil([&] { return highlightedCell(session, 3, reportStudentPlace) == summary.student; }))
+        << session.screen();
+  }
   session.key("Escape");
   ASSERT_TRUE(session.waitForText("F4 - Grades by Student")) << session.screen();
 
-  // F4 for Adams, Tests of Reading, both pages.
+  // F4: Adams's Tests of Reading over both pages, then Smith's.
   session.key("F4");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(6, 1, "Adams, Amy", 0, 7); })) << session.screen();
   session.key("F1");
   ASSERT_TRUE(session.waitForText("Grades for Adams, Amy")) << session.screen();
-  session.keys({"Right", "Right", "Right"});
-  ASSERT_TRUE(session.waitUntil([&] { return session.shows(5, 40, "Tests", 0, 7); })) << session.screen();
+  ASSERT_NO_FATAL_FAILURE(selectCell(session, 50, categoryCellPlace, 4));
   session.key("F1");
   ASSERT_TRUE(session.waitForText("Item selected = ")) << session.screen();
   EXPECT_TRUE(session.shows(4, 17, "Tests  - Reading", 7)) << session.screen();
@@ -139,29 +129,41 @@ TEST(GradeReportsEndToEnd, TheGradesShowInAllFourReports) {
   ASSERT_TRUE(session.waitForText("F8 - Previous Page")) << session.screen();
   EXPECT_TRUE(session.shows(5, 1, "XX/XX/XX   N/A", 7));
   EXPECT_NE(session.row(3).find("Grades for Adams, Amy"), std::string::npos);
+  const std::string listHelp = "ESC to return              Cursor keys and F1 to select";
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return session.shows(25, 1, listHelp, 4); })) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitUntil([&] { return session.shows(6, 1, "Adams, Amy", 0, 7); })) << session.screen();
+  ASSERT_NO_FATAL_FAILURE(selectCell(session, 3, reportStudentPlace, 3));
+  session.key("F1");
+  ASSERT_TRUE(session.waitForText("Grades for Smith, John")) << session.screen();
+  ASSERT_NO_FATAL_FAILURE(selectCell(session, 50, categoryCellPlace, 4));
+  session.key("F1");
+  ASSERT_TRUE(session.waitForText("Item selected = ")) << session.screen();
+  EXPECT_TRUE(session.shows(5, 1, "12/01/26  70.00", 7)) << session.screen();
+  EXPECT_TRUE(session.shows(5, 20, "12/02/26   N/A", 7));
 
   // Back out: page, category screen, student list, reports menu, grade menu, main menu.
-  const std::string listHelp = "ESC to return              Cursor keys and F1 to select";
   struct Back {
     const char* to;
     std::function<bool()> shown;
   };
   for (const Back& back : {
            Back{"the category screen",
-                [&] { return session.shows(25, 1, listHelp, 4) && session.shows(3, 29, "Grades for Adams, Amy", 3); }},
+                [&] { return session.shows(25, 1, listHelp, 4) && session.shows(3, 28, "Grades for Smith, John", 3); }},
            Back{"the student list",
-                [&] { return session.shows(3, 33, "Grade Records", 3) && session.shows(6, 1, "Adams, Amy", 0, 7); }},
+                [&] { return session.shows(3, 33, "Grade Records", 3) && session.shows(7, 1, "Smith, John", 0, 7); }},
            Back{"the reports menu",
                 [&] { return session.shows(6, 15, "F1 - Summary Report by Category (all students)", 3); }},
-           Back{"the grade menu", [&] { return session.shows(7, 29, "F2 - Display Grade Reports", 3); }},
-           Back{"the main menu", [&] { return session.shows(12, 29, "ESC - Exit Program", 3); }},
+           Back{"the grade menu", [&] { return onGradeMenu(session); }},
+           Back{"the main menu", [&] { return onMainMenu(session); }},
        }) {
     session.key("Escape");
     ASSERT_TRUE(session.waitUntil(back.shown)) << back.to << "\n" << session.screen();
   }
   session.key("Escape");
   EXPECT_EQ(session.waitForExit(), 0) << session.screen();
-  EXPECT_EQ(data.read("grades.dat"), before) << "the reports only read";
+  EXPECT_EQ(data.read("grades.dat"), items) << "the reports only read";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/data_files.h"
+#include "tests/e2e/screen_steps.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
@@ -13,39 +14,16 @@ namespace {
 constexpr size_t kIndexLength = 38;
 constexpr size_t kItemLength = 271;
 
-// A new grade index: 10 categories of the four subcategories, each owning 150 items.
-std::string gradeIndexFile() {
-  const char* categories[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
-  const char* subcategories[] = {"Homework", "Projects", "Tests", "Miscellaneous"};
-  std::string bytes;
-  for (int r = 1; r <= 40; ++r)
-    bytes += padded(std::string("Category ") + categories[(r - 1) / 4], 15) + padded(subcategories[(r - 1) % 4], 15) +
-             padded(" " + std::to_string(150 * (r - 1) + 1), 8);
-  return bytes;
-}
-
-std::string undatedItem() {
-  std::string item = "XX/XX/XX";
-  for (int slot = 1; slot <= 36; ++slot) item += "-----";
-  return item + std::string(80, ' ') + "1  ";
-}
-
 TEST(GradesEndToEnd, FromTheMainMenuNameACategoryDateAnItemAndSaveThreeGrades) {
   DataFolder data;
   data.write("setup.kel", setupFileHolding("Tally1"));
   data.write("roster.dat", rosterFile({"Zane, Al", "Adams, Bo", "Moss, Cy"}));
   data.write("grades.idx", gradeIndexFile());
-  std::string items;
-  for (int n = 1; n <= 6000; ++n) items += undatedItem();
+  const std::string items = gradeItemFile();
   data.write("grades.dat", items);
 
   TmuxSession session(data.path(), "kelo");
-  ASSERT_TRUE(session.waitForText("Press any key to begin")) << session.screen();
-  session.text("x");
-  ASSERT_TRUE(session.waitForText("Enter access password:")) << session.screen();
-  session.text("Tally1");
-  session.key("Enter");
-  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
+  ASSERT_NO_FATAL_FAILURE(signIn(session, "Tally1"));
 
   session.key("F3");
   ASSERT_TRUE(session.waitUntil([&] { return session.shows(6, 29, "F1 - Enter / Display Grade Data", 3); }))
