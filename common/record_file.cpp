@@ -135,9 +135,9 @@ IoResult syncFolder(FileSystem& fs, const std::string& folder) {
   return std::nullopt;
 }
 
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode) {
   std::string temporary = path + ".new";
-  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode);
   if (fd < 0) return IoError{path, "create", errno, {}};
   IoResult result = writeFully(fs, fd, path, bytes, 0);
   if (fs.close(fd) != 0 && !result) result = IoError{path, "write", errno, {}};

@@ -69,7 +69,8 @@ std::optional<long long> fileSize(FileSystem& fs, const std::string& path);
 std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path, IoError* error = nullptr);
 // Writes the bytes to a temporary name beside the file, syncs them and renames
 // the temporary over the file, so a crash leaves either the old or the new file.
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes);
+// The new file gets the permissions `mode` (0600 for personal data).
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode = 0644);
 
 // Writes all of the bytes at the offset, carrying on after short writes, then
 // (unless told not to) syncs the data. Used by RecordFile and whole-file writers.
