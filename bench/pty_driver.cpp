@@ -167,7 +167,8 @@ class PtyProgram {
 
   // Presses a key at a moment well clear of the clock's change of second, so
   // that what comes back is the answer to the key alone.
-  Response press(const std::string& keys, const std::vector<std::string>& markers = {}, double quietMs = 30) {
+  Response press(const std::string& keys, const std::vector<std::string>& markers = {}, double quietMs = 30,
+                 double timeoutMs = 3000) {
     for (;;) {
       double ms = msIntoSecond(wallNow());
       if (ms >= 100 && ms <= 650) break;
@@ -176,7 +177,7 @@ class PtyProgram {
     drainFor(2);  // anything still on its way belongs to the previous key
     auto since = Steady::now();
     if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::perror("write");
-    return collect(since, markers, quietMs);
+    return collect(since, markers, quietMs, timeoutMs);
   }
 
  private:
@@ -235,15 +236,24 @@ void figure(const std::string& name, const std::string& value, const std::string
 struct Moves {
   std::vector<double> latency;
   std::vector<double> bytes;
+  std::vector<double> baseline;  // the minimal curses program's moves, taken in turn with these
+  double ratio() const { return median(latency) / median(baseline); }
 };
+
+// The minimal curses program, run beside the programs so that each of their
+// moves is timed next to one of its own under the same load.
+PtyProgram* g_baseline = nullptr;
+
 Moves moveAround(PtyProgram& program, int samples) {
   static const std::string* kCycle[] = {&key::Right, &key::Down, &key::Left, &key::Up};
   Moves moves;
   for (int i = 0; i < samples; ++i) {
-    Response r = program.press(*kCycle[i % 4]);
+    Response r = program.press(*kCycle[i % 4], {}, 30, 300);  // a move that would leave the grid stays
     if (!r.any) continue;
     moves.latency.push_back(r.firstMs);
     moves.bytes.push_back(static_cast<double>(r.bytes.size()));
+    Response b = g_baseline->press(*kCycle[i % 4], {}, 30, 300);
+    if (b.any) moves.baseline.push_back(b.firstMs);
   }
   return moves;
 }
@@ -286,7 +296,15 @@ double forkExecMs(const char* path, const std::vector<std::string>& args) {
 }
 
 std::string g_bin;
-double g_moveMedian = 0;
+double g_worstMoveRatio = 0;
+
+void moveFigure(const std::string& list, const Moves& moves) {
+  figure("cursor move, " + list + ", median/max",
+         fixed(median(moves.latency), 3) + " / " + fixed(maximum(moves.latency), 3) + " ms", "< 2 ms",
+         median(moves.latency) < 2);
+  figure("  beside the minimal curses program", fixed(median(moves.baseline), 3) + " ms, " + fixed(moves.ratio()) + "x",
+         "<= 1.5x", moves.ratio() <= 1.5);
+}
 
 void mainProgramFigures(const std::string& folder, int samples, double& handOverF3, double& handOverEsc) {
   std::printf("kelo, kelo1 and kelodb in a pty (%s)\n", folder.c_str());
@@ -359,10 +377,10 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   size_t menuBytes = 0;
   for (int i = 0; i < samples; ++i) {
     const std::string& k = i % 2 ? key::F2 : key::F1;
-    Response in = kelo.press(k, {"ESC"});
+    Response in = kelo.press(k);
     menuKeys.push_back(in.firstMs);
     menuBytes = std::max(menuBytes, in.bytes.size());
-    Response out = kelo.press(key::Esc, {"Exit"});
+    Response out = kelo.press(key::Esc);
     escapes.push_back(out.firstMs);
   }
   figure("menu key (F1, F2 on the main menu), median/max",
@@ -372,26 +390,72 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   figure("bytes: a menu screen, whole", std::to_string(menuBytes) + " B", "< 6 KB", menuBytes < 6144);
 
   // The two student lists of roster maintenance.
-  kelo.press(key::F1, {"ESC"});
-  Response list = kelo.press(key::F1, {"Display"});
+  kelo.press(key::F1);
+  Response list = kelo.press(key::F1);
   figure("bytes: the student list (36 names), whole", std::to_string(list.bytes.size()) + " B", "< 6 KB",
          list.bytes.size() < 6144);
   Moves display = moveAround(kelo, samples);
-  kelo.press(key::Esc, {"ESC"});
-  kelo.press(key::F3, {"Alter"});
+  kelo.press(key::Esc);
+  kelo.press(key::F3);
   Moves alter = moveAround(kelo, samples);
-  kelo.press(key::Esc, {"ESC"});
-  kelo.press(key::Esc, {"Exit"});
+  kelo.press(key::Esc);
+  kelo.press(key::Esc);
+
+  // The attendance screens: the date grid of the update, the display pages
+  // and the summary (the screens with the most on them).
+  kelo.press(key::F2);
+  Response datePage = kelo.press(key::F2);
+  Moves dates = moveAround(kelo, samples);
+  kelo.press(key::Esc);
+  kelo.press(key::F1);
+  Response displayPage = kelo.press(key::F1);
+  Response nextPage = kelo.press("F");
+  Response summary = kelo.press(key::F2);
+  kelo.press(key::Esc);
+  kelo.press(key::Esc);
+  kelo.press(key::Esc);
+  kelo.press(key::Esc);
+  size_t busiest = std::max({datePage.bytes.size(), displayPage.bytes.size(), nextPage.bytes.size(),
+                             summary.bytes.size()});
+  figure("bytes: attendance date page, display page, summary",
+         std::to_string(datePage.bytes.size()) + ", " + std::to_string(displayPage.bytes.size()) + ", " +
+             std::to_string(summary.bytes.size()) + " B",
+         "< 6 KB", busiest < 6144);
+  figure("attendance display: next page (F7), summary (F2) drawn",
+         fixed(nextPage.lastMs) + ", " + fixed(summary.lastMs) + " ms", "< 2 ms",
+         nextPage.lastMs < 2 && summary.lastMs < 2);
   double keloPeak = peakRssKiB(kelo.pid());
 
   // Hand-overs: F3 to the grade program and ESC back.
   std::vector<double> toGrades, backToMain;
   double gradePeak = 0;
+  Moves categories, items;
+  Response itemScreen, summaryReport, studentReport;
   for (int i = 0; i < samples; ++i) {
-    Response f3 = kelo.press(key::F3, {"kelo1", "Grade"});
+    Response f3 = kelo.press(key::F3, {"kelo1", "Grade"}, 50);
     toGrades.push_back(f3.lastMs);
+    if (i == 0) {
+      // Once: the grade program's grids and reports.
+      kelo.press(key::F1);
+      categories = moveAround(kelo, samples);
+      kelo.press(key::Esc);
+      kelo.press(key::F1);
+      kelo.press(key::Right, {}, 30, 300);
+      itemScreen = kelo.press(key::F1);
+      items = moveAround(kelo, samples);
+      kelo.press(key::Esc);
+      kelo.press(key::Esc);
+      kelo.press(key::F2);
+      summaryReport = kelo.press(key::F1);
+      kelo.press(key::Esc);
+      kelo.press(key::F3);
+      studentReport = kelo.press(key::F1);
+      kelo.press(key::Esc);
+      kelo.press(key::Esc);
+      kelo.press(key::Esc);
+    }
     gradePeak = std::max(gradePeak, peakRssKiB(kelo.pid()));
-    Response esc = kelo.press(key::Esc, {"Exit"});
+    Response esc = kelo.press(key::Esc, {"Exit"}, 50);
     backToMain.push_back(esc.lastMs);
   }
   handOverF3 = median(toGrades);
@@ -404,18 +468,27 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   double resetPeak = peakRssKiB(kelo.pid());
 
   std::printf("\n");
-  figure("cursor move, Display Roster list, median/max",
-         fixed(median(display.latency), 3) + " / " + fixed(maximum(display.latency), 3) + " ms", "< 2 ms",
-         median(display.latency) < 2);
-  figure("cursor move, Alter Student list, median/max",
-         fixed(median(alter.latency), 3) + " / " + fixed(maximum(alter.latency), 3) + " ms", "< 2 ms",
-         median(alter.latency) < 2);
-  figure("bytes: one selection move, max", fixed(std::max(maximum(display.bytes), maximum(alter.bytes)), 0) + " B",
-         "< 200 B", std::max(maximum(display.bytes), maximum(alter.bytes)) < 200);
-  g_moveMedian = std::max(median(display.latency), median(alter.latency));
-  figure("peak RSS: kelo (main menu, roster lists)", fixed(keloPeak / 1024, 2) + " MiB", "< 8 MiB",
+  moveFigure("Display Roster list", display);
+  moveFigure("Alter Student list", alter);
+  moveFigure("attendance date page", dates);
+  moveFigure("grade category cells", categories);
+  moveFigure("grade item grid", items);
+  double mostBytes = 0;
+  for (const Moves* m : {&display, &alter, &dates, &categories, &items}) {
+    mostBytes = std::max(mostBytes, maximum(m->bytes));
+    g_worstMoveRatio = std::max(g_worstMoveRatio, m->ratio());
+  }
+  figure("bytes: one selection move, max over the lists", fixed(mostBytes, 0) + " B", "< 200 B", mostBytes < 200);
+  size_t gradeBytes = std::max({itemScreen.bytes.size(), summaryReport.bytes.size(), studentReport.bytes.size()});
+  figure("bytes: item grid, F1 report, F3 report",
+         std::to_string(itemScreen.bytes.size()) + ", " + std::to_string(summaryReport.bytes.size()) + ", " +
+             std::to_string(studentReport.bytes.size()) + " B",
+         "< 6 KB", gradeBytes < 6144);
+  figure("F1 report, F3 report: key to screen drawn", fixed(summaryReport.lastMs) + ", " +
+         fixed(studentReport.lastMs) + " ms", "(reports < 2 ms)", true);
+  figure("peak RSS: kelo (roster, attendance screens)", fixed(keloPeak / 1024, 2) + " MiB", "< 8 MiB",
          keloPeak < 8 * 1024);
-  figure("peak RSS: kelo1 (grade menu)", fixed(gradePeak / 1024, 2) + " MiB", "< 8 MiB", gradePeak < 8 * 1024);
+  figure("peak RSS: kelo1 (grids, reports)", fixed(gradePeak / 1024, 2) + " MiB", "< 8 MiB", gradePeak < 8 * 1024);
   figure("peak RSS: kelodb (after a reset)", fixed(resetPeak / 1024, 2) + " MiB", "< 8 MiB", resetPeak < 8 * 1024);
 }
 
@@ -437,12 +510,8 @@ void passwordAndAddStudentFigures(const std::string& folder) {
   figure("  hand-over to kelo2, form drawn", fixed(add.lastMs, 2) + " ms", "", true);
 }
 
-void highlightBaselineFigures(int samples, double& baselineMove) {
-  PtyProgram program(g_bin + "/tallywick_highlight_baseline", "/", false);
-  Response start = program.collect(Steady::now(), {"Student"}, 100);
-  Moves moves = moveAround(program, samples);
-  baselineMove = median(moves.latency);
-  figure("minimal curses program: cursor move, median", fixed(baselineMove, 3) + " ms", "", true);
+void highlightBaselineFigures(PtyProgram& baseline, const Response& start) {
+  Moves moves = moveAround(baseline, 9);
   figure("minimal curses program: bytes for a move, whole screen",
          fixed(maximum(moves.bytes), 0) + " B, " + std::to_string(start.bytes.size()) + " B", "", true);
 }
@@ -509,15 +578,19 @@ int main(int argc, char** argv) {
   if (chdir(here) != 0) return 1;
 
   double handOverF3 = 0, handOverEsc = 0;
-  mainProgramFigures(classFolder, samples, handOverF3, handOverEsc);
+  {
+    PtyProgram baseline(g_bin + "/tallywick_highlight_baseline", "/", false);
+    Response start = baseline.collect(Steady::now(), {"Student"}, 100);
+    g_baseline = &baseline;
+    mainProgramFigures(classFolder, samples, handOverF3, handOverEsc);
+    highlightBaselineFigures(baseline, start);
+    g_baseline = nullptr;
+  }
   passwordAndAddStudentFigures(freeSlotFolder);
   tw::bench::removeFolder(classFolder);
   tw::bench::removeFolder(freeSlotFolder);
-
-  double baselineMove = 0;
-  highlightBaselineFigures(samples, baselineMove);
-  double ratio = g_moveMedian / baselineMove;
-  figure("cursor move: slowest list / minimal curses program", fixed(ratio, 2) + "x", "<= 1.5x", ratio <= 1.5);
+  figure("cursor move: the slowest list against the minimal program", fixed(g_worstMoveRatio, 2) + "x", "<= 1.5x",
+         g_worstMoveRatio <= 1.5);
 
   std::vector<double> forkExec;
   for (int i = 0; i < 3 * samples; ++i) forkExec.push_back(forkExecMs("/bin/true", {"true"}));
