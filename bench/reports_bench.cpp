@@ -11,6 +11,11 @@
 #include "bench/bench_data.h"
 #include "common/attendance.h"
 #include "common/grades.h"
+#include "common/roster.h"
+#include "grades/class_reports.h"
+#include "grades/student_reports.h"
+#include "tests/support/memory_terminal.h"
+#include "tests/support/test_launcher.h"
 
 namespace {
 
@@ -133,6 +138,51 @@ void BM_AttendanceSummary(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AttendanceSummary)->Unit(benchmark::kMicrosecond);
+
+// The report screens themselves, on the in-memory terminal: each run types
+// the keys that open the report and leave it again, so the figure holds the
+// lists before it, the reads, the sums and the drawing.
+void runScreen(benchmark::State& state, void (*screen)(tw::GradeSession&),
+               void (*keys)(tw::test::MemoryTerminal&)) {
+  classFolder();
+  tw::FixedClock clock(2026, 12, 23);
+  tw::test::TestLauncher launcher;
+  std::optional<tw::RosterFile> roster = tw::RosterFile::open(tw::realFileSystem());
+  tw::RosterTable table;
+  if (!roster || tw::loadRosterTable(*roster, table)) state.SkipWithError("roster");
+  table.sortByName();
+  for (auto _ : state) {
+    tw::test::MemoryTerminal term;
+    keys(term);
+    tw::Platform p{term, clock, tw::realFileSystem(), launcher};
+    tw::GradeSession session{p, table};
+    if (!tw::test::runUntilIdle([&] { screen(session); })) state.SkipWithError("the keys did not lead out");
+  }
+}
+
+void BM_ScreenSummaryByCategory(benchmark::State& state) {
+  runScreen(state, tw::summaryByCategory, [](tw::test::MemoryTerminal& term) { term.esc(); });
+}
+BENCHMARK(BM_ScreenSummaryByCategory)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCategoryReport(benchmark::State& state) {
+  runScreen(state, tw::summaryOfOneCategory, [](tw::test::MemoryTerminal& term) {
+    term.down().down().down().function(1).esc().esc();
+  });
+}
+BENCHMARK(BM_ScreenCategoryReport)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenStudentSummary(benchmark::State& state) {
+  runScreen(state, tw::summaryByStudent, [](tw::test::MemoryTerminal& term) { term.function(1).esc().esc(); });
+}
+BENCHMARK(BM_ScreenStudentSummary)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenItemPage(benchmark::State& state) {
+  runScreen(state, tw::gradesByStudent, [](tw::test::MemoryTerminal& term) {
+    term.function(1).right().function(1).esc().esc().esc();
+  });
+}
+BENCHMARK(BM_ScreenItemPage)->Unit(benchmark::kMicrosecond);
 
 // The parts every report is made of, to see where the time goes.
 void BM_PartLoadIndex(benchmark::State& state) {
