@@ -202,10 +202,27 @@ IoResult GradeItemFile::readSubcategory(int firstRecord, std::vector<GradeItemRe
 
 namespace {
 
+// A slot's value. A grade as the grid stores it, one to five digits and
+// then blanks, is read here at once (a report reads every slot of the book);
+// anything else is read by numericValue. Both give the same whole number.
+inline float slotValue(std::string_view slot) {
+  unsigned value = 0;
+  size_t at = 0;
+  for (; at < slot.size(); ++at) {
+    unsigned digit = static_cast<unsigned char>(slot[at]) - static_cast<unsigned>('0');
+    if (digit >= 10) break;
+    value = value * 10 + digit;
+  }
+  const size_t digits = at;
+  while (at < slot.size() && slot[at] == ' ') ++at;
+  if (digits > 0 && digits <= kGradeSlotLength && at == slot.size()) return static_cast<float>(value);
+  return static_cast<float>(numericValue(slot));
+}
+
 // One slot into the totals, kept in registers by the loop over an item's slots.
 inline void addSlot(std::string_view slot, float weight, float& sum, float& count, float& extraWeight) {
   if (!holdsGrade(slot)) return;
-  sum += static_cast<float>(numericValue(slot)) * weight;
+  sum += slotValue(slot) * weight;
   count += 1;
   if (weight > 1) extraWeight += weight - 1;
 }
@@ -225,10 +242,25 @@ void WeightedAverage::addItem(const GradeItemRecord& item, int firstSlot, int la
     padded = fitToWidth(slots, gradeItemField::GradeSlots.length);
     slots = padded;
   }
+  // The slots' values first, then the totals in slot order: the same single-
+  // precision steps as one slot at a time, with the totals kept in registers.
+  const int first = std::max(firstSlot, 1), last = std::min(lastSlot, kGradeSlots);
+  std::array<float, kGradeSlots> values{};
+  std::array<bool, kGradeSlots> graded{};
+  for (int slot = first; slot <= last; ++slot) {
+    std::string_view text(slots.data() + gradeSlotOffset(slot), kGradeSlotLength);
+    size_t i = static_cast<size_t>(slot - 1);
+    graded[i] = holdsGrade(text);
+    if (graded[i]) values[i] = slotValue(text);
+  }
   const float w = static_cast<float>(weight);
   float s = sum, c = count, e = extraWeight;
-  for (int slot = std::max(firstSlot, 1); slot <= lastSlot && slot <= kGradeSlots; ++slot)
-    addSlot(std::string_view(slots.data() + gradeSlotOffset(slot), kGradeSlotLength), w, s, c, e);
+  for (size_t i = static_cast<size_t>(first - 1); i < static_cast<size_t>(std::max(last, 0)); ++i) {
+    if (!graded[i]) continue;
+    s += values[i] * w;
+    c += 1;
+    if (w > 1) e += w - 1;
+  }
   sum = s;
   count = c;
   extraWeight = e;

@@ -223,6 +223,26 @@ TEST(WeightedAverage, TheWorkedExamples) {
   EXPECT_EQ(one.shown("  N/A"), " 87.5");
 }
 
+// The sums read the usual whole-number grades by a quicker way than other
+// slot texts; every text must still count as its numeric value.
+TEST(WeightedAverage, EverySlotTextCountsAsItsNumericValue) {
+  const char* texts[] = {"85   ", "100  ", "0    ", "99999", "007  ", "  85 ", "8.5  ", "85.25", "-5   ",
+                         "+5   ", "85x  ", "8 5  ", "     ", "x    ", ".5   ", "85\t  "};
+  for (const char* text : texts) {
+    GradeItemRecord item = GradeItemRecord::undated();
+    item.weight = "1  ";
+    ASSERT_TRUE(item.setGrade(2, text));
+    WeightedAverage a = averageOf({item}, 1, 36);
+    EXPECT_EQ(a.count, 1) << '"' << text << '"';
+    EXPECT_EQ(a.sum, static_cast<float>(numericValue(text))) << '"' << text << '"';
+  }
+  GradeItemRecord item = GradeItemRecord::undated();
+  ASSERT_TRUE(item.setGrade(5, "70"));
+  EXPECT_EQ(averageOf({item}, 6, 36).count, 0) << "slots outside the range are left out";
+  EXPECT_EQ(averageOf({item}, 0, 40).count, 1) << "a range past the slots covers them all";
+  EXPECT_EQ(averageOf({item}, 5, 4).count, 0);
+}
+
 TEST(GradeItems, ASubcategoryIsOneReadOfItsSpan) {
   test::TempFolder folder;
   std::string bytes = initialContents(dataFiles()[3], 2026);
