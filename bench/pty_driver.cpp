@@ -431,6 +431,7 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   double gradePeak = 0;
   Moves categories, items;
   Response itemScreen, summaryReport, studentReport;
+  std::vector<double> summaryDrawn, studentDrawn;
   for (int i = 0; i < samples; ++i) {
     Response f3 = kelo.press(key::F3, {"kelo1", "Grade"}, 50);
     toGrades.push_back(f3.lastMs);
@@ -446,11 +447,17 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
       kelo.press(key::Esc);
       kelo.press(key::Esc);
       kelo.press(key::F2);
-      summaryReport = kelo.press(key::F1);
-      kelo.press(key::Esc);
+      for (int r = 0; r < 7; ++r) {
+        summaryReport = kelo.press(key::F1);
+        summaryDrawn.push_back(summaryReport.lastMs);
+        kelo.press(key::Esc);
+      }
       kelo.press(key::F3);
-      studentReport = kelo.press(key::F1);
-      kelo.press(key::Esc);
+      for (int r = 0; r < 7; ++r) {
+        studentReport = kelo.press(key::F1);
+        studentDrawn.push_back(studentReport.lastMs);
+        kelo.press(key::Esc);
+      }
       kelo.press(key::Esc);
       kelo.press(key::Esc);
     }
@@ -484,8 +491,10 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
          std::to_string(itemScreen.bytes.size()) + ", " + std::to_string(summaryReport.bytes.size()) + ", " +
              std::to_string(studentReport.bytes.size()) + " B",
          "< 6 KB", gradeBytes < 6144);
-  figure("F1 report, F3 report: key to screen drawn", fixed(summaryReport.lastMs) + ", " +
-         fixed(studentReport.lastMs) + " ms", "(reports < 2 ms)", true);
+  figure("F1 report, F3 report: key to drawn, first/median",
+         fixed(summaryDrawn.at(0)) + "/" + fixed(median(summaryDrawn)) + ", " + fixed(studentDrawn.at(0)) + "/" +
+             fixed(median(studentDrawn)) + " ms",
+         "", true);
   figure("peak RSS: kelo (roster, attendance screens)", fixed(keloPeak / 1024, 2) + " MiB", "< 8 MiB",
          keloPeak < 8 * 1024);
   figure("peak RSS: kelo1 (grids, reports)", fixed(gradePeak / 1024, 2) + " MiB", "< 8 MiB", gradePeak < 8 * 1024);

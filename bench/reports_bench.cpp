@@ -184,6 +184,28 @@ void BM_ScreenItemPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenItemPage)->Unit(benchmark::kMicrosecond);
 
+// F1 as a teacher meets it: after a pause, with the caches and the core
+// gone cold, as each report follows a key press.
+void BM_ScreenSummaryByCategoryAfterAPause(benchmark::State& state) {
+  classFolder();
+  tw::FixedClock clock(2026, 12, 23);
+  tw::test::TestLauncher launcher;
+  std::optional<tw::RosterFile> roster = tw::RosterFile::open(tw::realFileSystem());
+  tw::RosterTable table;
+  if (!roster || tw::loadRosterTable(*roster, table)) state.SkipWithError("roster");
+  for (auto _ : state) {
+    state.PauseTiming();
+    usleep(50000);
+    state.ResumeTiming();
+    tw::test::MemoryTerminal term;
+    term.esc();
+    tw::Platform p{term, clock, tw::realFileSystem(), launcher};
+    tw::GradeSession session{p, table};
+    if (!tw::test::runUntilIdle([&] { tw::summaryByCategory(session); })) state.SkipWithError("keys");
+  }
+}
+BENCHMARK(BM_ScreenSummaryByCategoryAfterAPause)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
 // The parts every report is made of, to see where the time goes.
 void BM_PartLoadIndex(benchmark::State& state) {
   classFolder();
