@@ -36,7 +36,7 @@ void prepareClassFolder(int students) {
   if (reset.result != ResetOutcome::Result::Replaced) check(reset.error);
 
   // The roster: family names in no particular order, so that sorting has work.
-  static const char* kFamilies[] = {"Nguyen", "Adams", "Okafor", "Brown", "Kowalski", "Lindqvist",
+  static const char* kFamilies[] = {"Nguyen", "Adams",  "Okafor",  "Brown",  "Kowalski", "Lindqvist",
                                     "Garcia", "Haddad", "Ivanova", "Jensen", "Murphy",   "Tanaka"};
   std::optional<RosterFile> roster = RosterFile::open(fs);
   if (!roster) check(IoError{kRosterFile, "open", 0, {}});
@@ -66,8 +66,8 @@ void prepareClassFolder(int students) {
   check(replaceWholeFile(fs, kAttendanceFile, attendance));
 
   // Every item of every subcategory dated, weighted and graded.
-  std::array<std::string, kCategories> names = {"Reading", "Writing", "Spelling", "Mathematics", "Science",
-                                                "History", "Geography", "Art",     "Music",       "Conduct"};
+  std::array<std::string, kCategories> names = {"Reading", "Writing",   "Spelling", "Mathematics", "Science",
+                                                "History", "Geography", "Art",      "Music",       "Conduct"};
   check(writeCategoryNames(fs, names));
   std::string book;
   book.reserve(static_cast<size_t>(kGradeItemRecords) * kGradeItemRecordLength);
@@ -77,7 +77,8 @@ void prepareClassFolder(int students) {
       item.itemDate = "10/" + std::string(record % 28 < 9 ? "0" : "") + std::to_string(record % 28 + 1) + "/26";
       item.weight = std::to_string(1 + record % 3);
       item.comment = fitToWidth("Item " + std::to_string(record), gradeItemField::Comment.length);
-      for (int slot = 1; slot <= students; ++slot) item.setGrade(slot, std::to_string(55 + (record * 13 + slot * 7) % 46));
+      for (int slot = 1; slot <= students; ++slot)
+        item.setGrade(slot, std::to_string(55 + (record * 13 + slot * 7) % 46));
     }
     book += item.toBytes();
   }
@@ -93,7 +94,8 @@ void prepareClassFolder(int students) {
 }
 
 std::string makeTemporaryFolder(const char* tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("tallywick-") + tag + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string("tallywick-") + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
     std::perror("mkdtemp");
     std::exit(1);

@@ -275,7 +275,9 @@ double busyPollingCpuMs(double seconds) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+  };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -334,7 +336,6 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
     kelo.drainFor(idleSeconds * 1000, [&](const std::string& chunk, const timespec& at) {
       auto now = Steady::now();
       bool newBurst = msBetween(lastChunk, now) > 20;
-      if (getenv("DEBUG_TICKS") && !newBurst) fprintf(stderr, "merged %ld.%03d %s\n", (long)at.tv_sec % 100, (int)(at.tv_nsec / 1000000), chunk.c_str());
       lastChunk = now;
       if (!newBurst) return;
       ++ticks;
@@ -345,7 +346,6 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
         shownSecond += 1;
       }
       offsets.push_back(ms);
-      if (getenv("DEBUG_TICKS")) fprintf(stderr, "tick %ld.%03d %zu bytes %s\n", (long)at.tv_sec % 100, (int)(at.tv_nsec / 1000000), chunk.size(), chunk.c_str());
       std::tm local{};
       localtime_r(&shownSecond, &local);
       if (chunk.find(static_cast<char>('0' + local.tm_sec % 10)) != std::string::npos) ++fresh;
@@ -360,8 +360,7 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   double share = idleCpu / (idleSeconds * 1000) * 100;
   figure("idle CPU on the main menu over 10 s", fixed(idleCpu, 1) + " ms = " + fixed(share, 3) + "%", "<= 1% of a core",
          share <= 1);
-  figure("  against a busy-polling loop", fixed(busyCpu, 0) + " ms, ratio " + fixed(idleCpu / busyCpu, 5), "",
-         true);
+  figure("  against a busy-polling loop", fixed(busyCpu, 0) + " ms, ratio " + fixed(idleCpu / busyCpu, 5), "", true);
   figure("wake-ups per idle second (voluntary switches)", fixed(wakes / idleSeconds, 2), "<= 2",
          wakes / idleSeconds <= 2);
   std::vector<double> lateness;
@@ -415,8 +414,8 @@ void mainProgramFigures(const std::string& folder, int samples, double& handOver
   kelo.press(key::Esc);
   kelo.press(key::Esc);
   kelo.press(key::Esc);
-  size_t busiest = std::max({datePage.bytes.size(), displayPage.bytes.size(), nextPage.bytes.size(),
-                             summary.bytes.size()});
+  size_t busiest =
+      std::max({datePage.bytes.size(), displayPage.bytes.size(), nextPage.bytes.size(), summary.bytes.size()});
   figure("bytes: attendance date page, display page, summary",
          std::to_string(datePage.bytes.size()) + ", " + std::to_string(displayPage.bytes.size()) + ", " +
              std::to_string(summary.bytes.size()) + " B",
@@ -512,8 +511,8 @@ void passwordAndAddStudentFigures(const std::string& folder) {
   kelo.press(key::F1, {"ESC"});
   Response add = kelo.press(key::F2, {"ESC"}, 100);
   double addPeak = peakRssKiB(kelo.pid());
-  figure("peak RSS: kelo after the password check", fixed(withPassword / 1024, 2) + " MiB",
-         "yescrypt's own 16 MiB", true);
+  figure("peak RSS: kelo after the password check", fixed(withPassword / 1024, 2) + " MiB", "yescrypt's own 16 MiB",
+         true);
   figure("  password typed to main menu drawn", fixed(login.lastMs, 1) + " ms", "", true);
   figure("peak RSS: kelo2 (add-student form)", fixed(addPeak / 1024, 2) + " MiB", "< 8 MiB", addPeak < 8 * 1024);
   figure("  hand-over to kelo2, form drawn", fixed(add.lastMs, 2) + " ms", "", true);

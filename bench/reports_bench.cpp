@@ -142,8 +142,7 @@ BENCHMARK(BM_AttendanceSummary)->Unit(benchmark::kMicrosecond);
 // The report screens themselves, on the in-memory terminal: each run types
 // the keys that open the report and leave it again, so the figure holds the
 // lists before it, the reads, the sums and the drawing.
-void runScreen(benchmark::State& state, void (*screen)(tw::GradeSession&),
-               void (*keys)(tw::test::MemoryTerminal&)) {
+void runScreen(benchmark::State& state, void (*screen)(tw::GradeSession&), void (*keys)(tw::test::MemoryTerminal&)) {
   classFolder();
   tw::FixedClock clock(2026, 12, 23);
   tw::test::TestLauncher launcher;
@@ -166,9 +165,8 @@ void BM_ScreenSummaryByCategory(benchmark::State& state) {
 BENCHMARK(BM_ScreenSummaryByCategory)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenCategoryReport(benchmark::State& state) {
-  runScreen(state, tw::summaryOfOneCategory, [](tw::test::MemoryTerminal& term) {
-    term.down().down().down().function(1).esc().esc();
-  });
+  runScreen(state, tw::summaryOfOneCategory,
+            [](tw::test::MemoryTerminal& term) { term.down().down().down().function(1).esc().esc(); });
 }
 BENCHMARK(BM_ScreenCategoryReport)->Unit(benchmark::kMicrosecond);
 
@@ -178,9 +176,8 @@ void BM_ScreenStudentSummary(benchmark::State& state) {
 BENCHMARK(BM_ScreenStudentSummary)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenItemPage(benchmark::State& state) {
-  runScreen(state, tw::gradesByStudent, [](tw::test::MemoryTerminal& term) {
-    term.function(1).right().function(1).esc().esc().esc();
-  });
+  runScreen(state, tw::gradesByStudent,
+            [](tw::test::MemoryTerminal& term) { term.function(1).right().function(1).esc().esc().esc(); });
 }
 BENCHMARK(BM_ScreenItemPage)->Unit(benchmark::kMicrosecond);
 

@@ -38,8 +38,8 @@ double numericValue(std::string_view text) {
   // field of the files is one) is its digits over a power of ten, both exact
   // in a double, so the one rounding of the division gives the same value as
   // the full conversion below.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (digits <= 15) {
     double value = static_cast<double>(mantissa);
     if (decimals > 0) value /= kPowersOfTen[decimals];

@@ -226,8 +226,8 @@ TEST(WeightedAverage, TheWorkedExamples) {
 // The sums read the usual whole-number grades by a quicker way than other
 // slot texts; every text must still count as its numeric value.
 TEST(WeightedAverage, EverySlotTextCountsAsItsNumericValue) {
-  const char* texts[] = {"85   ", "100  ", "0    ", "99999", "007  ", "  85 ", "8.5  ", "85.25", "-5   ",
-                         "+5   ", "85x  ", "8 5  ", "     ", "x    ", ".5   ", "85\t  "};
+  const char* texts[] = {"85   ", "100  ", "0    ", "99999", "007  ", "  85 ", "8.5  ", "85.25",
+                         "-5   ", "+5   ", "85x  ", "8 5  ", "     ", "x    ", ".5   ", "85\t  "};
   for (const char* text : texts) {
     GradeItemRecord item = GradeItemRecord::undated();
     item.weight = "1  ";
