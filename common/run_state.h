@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,7 +75,11 @@ class ExecLauncher final : public Launcher {
   Terminal& term_;
 };
 
-// The folder the running program was started from (from /proc/self/exe).
-std::string programFolder();
+// The folder the running program was started from (from /proc/self/exe);
+// nullopt when it cannot be told. folderOfLink: the folder of a symbolic
+// link's target, read whole however long it is (nullopt when unreadable or
+// not an absolute path).
+std::optional<std::string> programFolder();
+std::optional<std::string> folderOfLink(const std::string& link);
 
 }  // namespace tw

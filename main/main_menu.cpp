@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/data_folder.h"
 #include "common/screen.h"
 #include "main/attendance_menu.h"
 #include "main/change_password.h"
@@ -72,7 +73,11 @@ std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
 
 int leaveProgram(MainSession& s) {
   static_cast<void>(s.roster.close());
-  if (IoResult failed = writeRunState(s.p.fs, RunState::FreshStart)) {
+  // In a read-only folder there is no run state to set back: the next start
+  // asks for the password whatever the file says.
+  IoResult failed = writeRunState(s.p.fs, RunState::FreshStart);
+  if (failed && folderIsReadOnly()) failed = std::nullopt;
+  if (failed) {
     return endAfterFailure(s.p.term, failed->message(), kNoticeRow);
   }
   clearForLeaving(s.p.term);
@@ -82,8 +87,14 @@ int leaveProgram(MainSession& s) {
 }  // namespace
 
 int mainMenu(MainSession& s, SetupFile& setup) {
+  // Said once: every change is refused anyway, each with its own message.
+  bool tellReadOnly = folderIsReadOnly();
   for (;;) {
     drawMainMenu(s.p);
+    if (tellReadOnly) {
+      showNotice(s.p.term, "Changes cannot be saved in this folder: it is read-only.");
+      tellReadOnly = false;
+    }
     Outcome outcome = Outcome::Stay;
     while (outcome == Outcome::Stay) {
       KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
