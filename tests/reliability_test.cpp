@@ -18,7 +18,10 @@
 #include "common/roster.h"
 #include "common/run_state.h"
 #include "common/setup.h"
+#include "common/screen.h"
 #include "common/terminal.h"
+#include "main/main_program.h"
+#include "tests/support/screen_bench.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
 
@@ -210,6 +213,38 @@ TEST_F(ReadOnlyFolder, FilesOpenForReadingAndEveryWriteIsRefusedWithAMessage) {
 TEST_F(ReadOnlyFolder, AFolderWithAWritableDataFileIsNotReadOnly) {
   ::chmod(kGradeItemFile, 0666);
   asReader([] { EXPECT_FALSE(folderIsReadOnly()); });
+}
+
+TEST_F(ReadOnlyFolder, TheMainMenuSaysSoOnceAndEscStillEndsCleanly) {
+  asReader([] {
+    FixedClock clock{2026, 12, 23};
+    test::TestLauncher launcher;
+    const char* notice = "Changes cannot be saved in this folder: it is read-only.";
+    {
+      test::MemoryTerminal term;
+      Platform p{term, clock, realFileSystem(), launcher};
+      test::runUntilIdle([&] { runMainProgram(p, RunState::FromMainMenu); });
+      EXPECT_TRUE(term.shows(16, 1, notice, colour::Red)) << term.dump();
+    }
+    {
+      // Roster maintenance and back: the menu is drawn again, the notice not said again.
+      test::MemoryTerminal term;
+      Platform p{term, clock, realFileSystem(), launcher};
+      term.type("R").esc();
+      test::runUntilIdle([&] { runMainProgram(p, RunState::FromMainMenu); });
+      EXPECT_TRUE(term.shows(12, 29, "ESC", colour::Red) || term.dump().find("Exit Program") != std::string::npos);
+      EXPECT_EQ(term.line(16), "") << term.dump();
+    }
+    {
+      // There is no run state to set back in this folder, and no complaint about it.
+      test::MemoryTerminal term;
+      Platform p{term, clock, realFileSystem(), launcher};
+      term.esc();
+      int status = -1;
+      EXPECT_TRUE(test::runUntilIdle([&] { status = runMainProgram(p, RunState::FromMainMenu); })) << term.dump();
+      EXPECT_EQ(status, 0);
+    }
+  });
 }
 
 TEST(ReadOnlyFiles, AFileThatMayBeWrittenIsOpenedForWriting) {
