@@ -3,6 +3,7 @@
 #include "common/roster.h"
 #include "common/screen.h"
 #include "common/student_form.h"
+#include "common/whole_roster.h"
 
 namespace tw {
 
@@ -12,30 +13,6 @@ constexpr Position kHelpAt{25, 40};
 constexpr std::string_view kHelp = "F1- Add to database";
 constexpr std::string_view kRosterFull = "The roster is full: 36 students are listed and no more can be added.";
 
-// The roster as kelo2 may write it: all 36 slots there. A missing file is not
-// created and a file of another size is not touched; kelo, started instead,
-// sends the teacher to database creation. A file that cannot be opened or read
-// is named on the screen first.
-RosterFile openWholeRoster(Platform& p, RosterTable& table) {
-  std::optional<long long> size = fileSize(p.fs, kRosterFile);
-  if (!size || *size != static_cast<long long>(kRosterSlots * kRosterRecordLength)) p.launcher.handOver("kelo");
-  IoError error;
-  std::optional<RosterFile> roster = RosterFile::open(p.fs, &error);
-  IoResult failed;
-  if (!roster)
-    failed = error;
-  else if (!roster->holdsAllSlots())
-    p.launcher.handOver("kelo");
-  else
-    failed = loadRosterTable(*roster, table);
-  if (failed) {
-    showFormMessage(p.term, failed->message() + ". Press any key.");
-    plainWait(p.term);
-    if (roster) static_cast<void>(roster->close());
-    p.launcher.handOver("kelo");
-  }
-  return std::move(*roster);
-}
 
 // Writes the form into the slot after the last student. Gives what to tell the
 // teacher when nothing was added.
@@ -50,32 +27,30 @@ std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, co
   return std::nullopt;
 }
 
-// One form after another until ESC.
+// One form after another until ESC. Each key goes to the form, and the
+// screen then draws what the key left stale.
 void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
+  MessageLine message(kFormMessageRow);
   for (;;) {
     StudentForm form;
     drawStudentCountLine(term, table.count());
     form.drawLabels(term);
     form.drawValues(term);
-    bool added = false;
-    while (!added) {
-      form.drawHighlight(term);
-      KeyCode key;
-      StudentForm::Outcome outcome;
-      do {
-        key = keyWait(term);
-        if (isEsc(key)) return;
-        outcome = form.applyKey(term, key);
-      } while (outcome == StudentForm::Outcome::WaitOn);
-      clearFormMessage(term);
-      if (outcome != StudentForm::Outcome::Submit) continue;
-      if (std::optional<std::string> notAdded = addStudent(roster, table, form)) {
-        showFormMessage(term, *notAdded);
-        continue;
+    form.drawHighlight(term);
+    for (;;) {
+      KeyCode key = keyWait(term);
+      if (isEsc(key)) return;
+      StudentForm::Change change = form.applyKey(key);
+      if (change.outcome == StudentForm::Outcome::WaitOn) continue;
+      message.keyPressed(term);
+      if (change.outcome == StudentForm::Outcome::Submit) {
+        std::optional<std::string> notAdded = addStudent(roster, table, form);
+        if (!notAdded) break;
+        message.show(term, *notAdded);
       }
-      for (int row = 7; row <= 14; ++row) blankRow(term, row);
-      added = true;
+      form.drawChange(term, change);
     }
+    for (int row = 7; row <= 14; ++row) blankRow(term, row);
   }
 }
 
@@ -89,7 +64,10 @@ int runAddStudentProgram(Platform& p, RunState state) {
   p.term.clear();
   p.term.bindStandardKeys();
   RosterTable table;
-  RosterFile roster = openWholeRoster(p, table);
+  RosterFile roster = openWholeRoster(p, table, [&](const std::string& message) {
+    MessageLine(kFormMessageRow).show(p.term, message);
+    plainWait(p.term);
+  });
   // F1 adds the student on the screen; unbound, it cannot be typed as "R".
   p.term.bindKey(1, std::nullopt);
   p.term.setColour(colour::Red, 0);

@@ -13,9 +13,9 @@ namespace tw {
 std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& info) {
   if (argc <= 1) return std::nullopt;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf(
-        "Usage: %s\n%s\nTallywick keeps its data files in the current directory and takes no arguments.\n",
-        info.name, info.summary);
+    std::printf("Usage: %s\n%s%s\nTallywick keeps its data files in the current directory%s.\n", info.name,
+                info.moreUsage ? info.moreUsage : "", info.summary,
+                info.moreUsage ? "" : " and takes no arguments");
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

@@ -21,6 +21,9 @@ struct Platform {
 struct ProgramInfo {
   const char* name;     // "kelo"
   const char* summary;  // one line for --help
+  // Further usage lines for --help (each ended by a newline), when the
+  // program takes arguments of its own before runProgram.
+  const char* moreUsage = nullptr;
 };
 
 // --help and --version print one short text (status 0); any other argument

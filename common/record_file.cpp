@@ -160,15 +160,15 @@ IoResult syncFolder(FileSystem& fs, const std::string& folder) {
   return std::nullopt;
 }
 
-mode_t modeForReplacing(FileSystem& fs, const std::string& path) {
+mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileMode) {
   struct stat info;
   if (fs.stat(path, &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-  return kNewFileMode;
+  return newFileMode;
 }
 
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t newFileMode) {
   std::string temporary = path + ".new";
-  mode_t mode = modeForReplacing(fs, path);
+  mode_t mode = modeForReplacing(fs, path, newFileMode);
   int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return IoError{path, "create", errno, {}};
   // The umask has no say: the file keeps exactly the mode it had.

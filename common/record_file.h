@@ -78,10 +78,11 @@ constexpr long long kLongestSmallFile = 64 * 1024;
 std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path, IoError* error = nullptr);
 // Writes the bytes to a temporary name beside the file, syncs them and renames
 // the temporary over the file, so a crash leaves either the old or the new file.
-// The new file keeps the old one's mode (kNewFileMode when there was none).
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes);
+// The new file keeps the old one's mode; where there was none it gets newFileMode.
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes,
+                          mode_t newFileMode = kNewFileMode);
 // The permission bits a file that replaces `path` is to have.
-mode_t modeForReplacing(FileSystem& fs, const std::string& path);
+mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileMode = kNewFileMode);
 
 // Writes all of the bytes at the offset, carrying on after short writes, then
 // (unless told not to) syncs the data. Used by RecordFile and whole-file writers.

@@ -49,9 +49,8 @@ std::string RosterRecord::toBytes() const {
   return bytes;
 }
 
-std::optional<RosterFile> RosterFile::open(FileSystem& fs, IoError* error) {
-  std::optional<RecordFile> file =
-      RecordFile::open(fs, kRosterFile, kRosterRecordLength, RecordFile::Mode::CreateIfMissing, error);
+std::optional<RosterFile> RosterFile::open(FileSystem& fs, IoError* error, RecordFile::Mode mode) {
+  std::optional<RecordFile> file = RecordFile::open(fs, kRosterFile, kRosterRecordLength, mode, error);
   if (!file) return std::nullopt;
   return RosterFile(std::move(*file));
 }

@@ -54,8 +54,10 @@ struct RosterRecord {
 class RosterFile {
  public:
   // Opens "roster.dat" for reading and writing; an absent file is created
-  // empty (and so fails holdsAllSlots()).
-  static std::optional<RosterFile> open(FileSystem& fs, IoError* error = nullptr);
+  // empty (and so fails holdsAllSlots()). A reader that must change nothing
+  // opens it ReadOnly.
+  static std::optional<RosterFile> open(FileSystem& fs, IoError* error = nullptr,
+                                        RecordFile::Mode mode = RecordFile::Mode::CreateIfMissing);
   // True when the file is exactly 36 slots long, no byte more or less.
   bool holdsAllSlots() const { return file_.holdsExactly(kRosterSlots); }
   IoResult read(int slot, RosterRecord& record) const;

@@ -121,9 +121,11 @@ KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) cons
   return withClock ? clockWait(term, clock) : keyWait(term);
 }
 
-Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves) {
+Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves,
+                        MessageLine* message) {
   for (;;) {
     KeyCode key = list.highlightAndWait(term, clock);
+    if (message) message->keyPressed(term);
     if (isEsc(key)) return {Selection::Kind::Escape, key};
     list.previous = list.selected;
     if (isExtended(key, scan::F1)) return {Selection::Kind::Choose, key};

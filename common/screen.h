@@ -130,7 +130,10 @@ struct Selection {
 // and on a key: ESC gives Escape; otherwise the previous item becomes the
 // selected one, F1 gives Choose, a cursor key moves the selection by the
 // list's moves and the loop goes on, and any other key is handed back as Other.
-Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves);
+// A message line given with it goes at the first key, a cursor move included.
+class MessageLine;
+Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves,
+                        MessageLine* message = nullptr);
 
 // The selection step for a list that uses no other keys: gives Escape or Choose.
 Selection chooseFromList(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves);

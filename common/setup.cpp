@@ -6,8 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "common/screen.h"
-
 namespace tw {
 
 namespace {
@@ -94,11 +92,7 @@ LoadedSetup loadSetupFile(FileSystem& fs) {
   return loaded;
 }
 
-IoResult saveSetupFile(Terminal& term, FileSystem& fs, const SetupFile& setup) {
-  term.setColour(colour::Brown, 0);
-  term.moveTo(23, 1);
-  term.writeLine("Saving data. Please wait.....");
-  term.setColour(colour::Black, colour::Black);
+IoResult saveSetupFile(FileSystem& fs, const SetupFile& setup) {
   return replaceWholeFile(fs, kSetupFile, encodeSetup(setup));
 }
 

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "common/record_file.h"
-#include "common/terminal.h"
 
 namespace tw {
 
@@ -53,10 +52,9 @@ struct LoadedSetup {
 // file, or holds fewer than five separators (damaged).
 LoadedSetup loadSetupFile(FileSystem& fs);
 
-// Writes "Saving data. Please wait....." at row 23 (colour 6), sets colour 0
-// on 0, then replaces the file whole: a crash leaves the old file or the new
-// one, never half of one.
-IoResult saveSetupFile(Terminal& term, FileSystem& fs, const SetupFile& setup);
+// Replaces the file whole: a crash leaves the old file or the new one, never
+// half of one. The screen that saves says so first.
+IoResult saveSetupFile(FileSystem& fs, const SetupFile& setup);
 
 // A length of 4 to 10, printable characters only.
 bool isAcceptablePassword(std::string_view password);

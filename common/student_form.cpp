@@ -26,14 +26,6 @@ bool capitalisesFirstLetter(int field) { return field == 1 || field == 3 || fiel
 
 }  // namespace
 
-void showFormMessage(Terminal& term, std::string_view message) {
-  blankRow(term, kFormMessageRow);
-  term.setColour(colour::Brown, 0);
-  term.writeAt(kFormMessageRow, 1, message);
-}
-
-void clearFormMessage(Terminal& term) { blankRow(term, kFormMessageRow); }
-
 StudentForm::StudentForm() {
   for (int field = 1; field <= kStudentFormFields; ++field) textOf(field) = std::string(layout(field).placeholder);
 }
@@ -75,50 +67,57 @@ void StudentForm::drawHighlight(Terminal& term) const {
   term.writeAt(now.value.row, now.value.column, text(current_));
 }
 
-StudentForm::Outcome StudentForm::applyKey(Terminal& term, const KeyCode& key) {
-  previous_ = current_;
-  if (isExtended(key, scan::F1)) return Outcome::Submit;
-  if (isChar(key, kBackspace)) {
-    backspace(term);
-    return Outcome::Changed;
+void StudentForm::drawChange(Terminal& term, const Change& change) const {
+  if (change.outcome == Outcome::WaitOn) return;
+  if (change.fieldEmptied) {
+    const Position at = layout(current_).value;
+    term.setColour(colour::White, 0);
+    term.writeAt(at.row, at.column, std::string(kClearedFieldBlanks, ' '));
   }
+  drawHighlight(term);
+}
+
+StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
+  previous_ = current_;
+  if (isExtended(key, scan::F1)) return {Outcome::Submit};
+  if (isChar(key, kBackspace)) return {Outcome::Changed, backspace()};
   if (isExtended(key, scan::Down)) {
     current_ = current_ == kStudentFormFields ? 1 : current_ + 1;
-    return Outcome::Changed;
+    return {};
   }
   if (isExtended(key, scan::Up)) {
     current_ = current_ == 1 ? kStudentFormFields : current_ - 1;
-    return Outcome::Changed;
+    return {};
   }
-  if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return Outcome::WaitOn;
+  if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return {Outcome::WaitOn};
   if (key.size() == 1) {
     unsigned char code = static_cast<unsigned char>(key[0]);
-    if (code >= 31 && code <= 122 && code != ';') typeCharacter(key[0]);
+    if (code >= 32 && code <= 122 && code != ';') typeCharacter(key[0]);
   }
-  return Outcome::Changed;
+  return {};
 }
 
 void StudentForm::typeCharacter(char c) {
-  std::string& value = textOf(current_);
-  value.push_back(c);
+  std::string value = textOf(current_) + c;
   // A cleared field's blank goes as soon as something is typed behind it.
   if (value.size() > 1 && value[0] == ' ') value.erase(0, 1);
   if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z')
     value[0] = static_cast<char>(value[0] - 'a' + 'A');
   if (current_ == kSexField && value != "M" && value != "F") value = " ";
+  // Judged on the result: "MF" and a letter still become a blank, and a
+  // placeholder shorter than the record field still takes what is typed.
+  if (value.size() > layout(current_).width) return;
+  textOf(current_) = value;
 }
 
-void StudentForm::backspace(Terminal& term) {
+bool StudentForm::backspace() {
   std::string& value = textOf(current_);
   // A placeholder goes in one press.
   if (value == layout(current_).placeholder) value = " ";
   value.pop_back();
-  if (value.empty()) {
-    value = " ";
-    const Position at = layout(current_).value;
-    term.setColour(colour::White, 0);
-    term.writeAt(at.row, at.column, std::string(kClearedFieldBlanks, ' '));
-  }
+  if (!value.empty()) return false;
+  value = " ";
+  return true;
 }
 
 std::optional<std::string> StudentForm::nameRefusal() const {

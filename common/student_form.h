@@ -1,7 +1,9 @@
 // The eight-field student form: the add-student program fills a blank one
 // for each new student, and kelo's Alter Student Information screen fills one
 // from a stored slot. Both draw it at the same places and edit it by the same
-// key rules; the screens decide what F1 and ESC do.
+// key rules; the screens decide what F1 and ESC do. A key changes only the
+// form's state and says what of the screen it left stale; the screen then
+// draws that from the state.
 #pragma once
 
 #include <array>
@@ -29,11 +31,10 @@ struct StudentFormField {
 // Fields 1 to 8, in the order of the roster record (element 0 is field 1).
 extern const std::array<StudentFormField, kStudentFormFields> kStudentFormLayout;
 
-// The free row under the form where refusals and failures are told.
+// The free row under the form where refusals and failures are told, in
+// colour 6 (a MessageLine of the screen's); a message there goes at the next
+// key that reaches the form.
 constexpr int kFormMessageRow = 17;
-// Shows a message there in colour 6 (the row blanked first), or blanks the row.
-void showFormMessage(Terminal& term, std::string_view message);
-void clearFormMessage(Terminal& term);
 
 class StudentForm {
  public:
@@ -42,6 +43,12 @@ class StudentForm {
     Changed,  // the form changed (or not): redraw the highlight and wait again
     WaitOn,   // cursor right or left: wait again without redrawing
     Submit    // F1 (unbound): the screen stores the form, or says why not
+  };
+  // What a key did, and what of the screen it left to be drawn again.
+  struct Change {
+    Outcome outcome = Outcome::Changed;
+    // Backspace emptied the current field: blanks go over what it showed.
+    bool fieldEmptied = false;
   };
 
   // Every field holding its placeholder; field 1 current.
@@ -61,12 +68,17 @@ class StudentForm {
   // The previous field in colour 7 with one blank behind it, then the current
   // field in 0 on 7.
   void drawHighlight(Terminal& term) const;
+  // What a change left stale: an emptied field's 35 blanks in colour 7, then
+  // the highlight. A cursor right or left draws nothing.
+  void drawChange(Terminal& term, const Change& change) const;
 
   // One key that is not ESC (the screens take ESC before the form sees it).
   // The current field becomes the previous one; then Backspace, cursor up and
-  // down, and the characters 31 to 122 except ";" edit or move; every other
-  // key leaves the form as it is.
-  Outcome applyKey(Terminal& term, const KeyCode& key);
+  // down, and the characters 32 to 122 except ";" edit or move; every other
+  // key leaves the form as it is. A character whose result, after the
+  // field's rules, would be longer than the record field is not taken, so
+  // what the form shows is what is stored.
+  Change applyKey(const KeyCode& key);
 
   // Why the form must not be stored as a student: no name (field 1 blank or
   // still its placeholder), or a name beginning with "Student", which the
@@ -80,7 +92,8 @@ class StudentForm {
 
  private:
   void typeCharacter(char c);
-  void backspace(Terminal& term);
+  // Gives true when the field was left empty (a single blank).
+  bool backspace();
   const StudentFormField& layout(int field) const { return kStudentFormLayout.at(static_cast<size_t>(field - 1)); }
   std::string& textOf(int field) { return texts_.at(static_cast<size_t>(field - 1)); }
 

@@ -1,17 +1,41 @@
 #include "grades/grade_program.h"
 
+#include <optional>
+
+#include "common/roster.h"
 #include "common/screen.h"
+#include "common/whole_roster.h"
+#include "grades/grade_menu.h"
+#include "grades/grade_session.h"
 
 namespace tw {
+
+namespace {
+
+// A roster that cannot be read is named on a framed screen first.
+void tellRosterFailure(Platform& p, const std::string& message) {
+  drawFrame(p.term, p.clock, gradeFrame(""));
+  p.term.setColour(colour::Brown, 0);
+  p.term.writeAt(12, 1, message);
+  plainWait(p.term);
+  clearForLeaving(p.term);
+}
+
+}  // namespace
 
 int runGradeProgram(Platform& p, RunState state) {
   // Not started from the main program: back to kelo before drawing anything,
   // and kelo asks for the password whatever the run-state file says.
   if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
+  p.term.setColour(colour::White, 0);
+  p.term.clear();
   p.term.bindStandardKeys(/*withF5=*/false);  // the grade program leaves F5 unbound
-  drawFrame(p.term, p.clock, Frame{"kelo1", 36, "ESC to return"});
-  while (!isEsc(clockWait(p.term, p.clock, Position{12, 1}))) {
-  }
+  RosterTable table;
+  RosterFile roster = openWholeRoster(p, table, [&](const std::string& message) { tellRosterFailure(p, message); });
+  GradeSession session{p, table};
+  gradeMenu(session);
+  // kelo1 only reads the roster: closing it lets go of it.
+  static_cast<void>(roster.close());
   clearForLeaving(p.term);
   p.launcher.handOver("kelo");
 }

@@ -24,15 +24,27 @@ void drawAlterFrame(MainSession& s, std::string_view body) {
 
 enum class Edit { Saved, Left };
 
+// Writes the form back to the student's own slot. Gives what to tell the
+// teacher when nothing was saved.
+std::optional<std::string> saveStudent(MainSession& s, int entry, const StudentForm& form) {
+  if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
+  RosterRecord changed = form.toRecord();
+  if (IoResult failed = s.roster.write(s.table.entry(entry).slot, changed))
+    return "Not saved. " + failed->message() + ".";
+  s.table.entries.at(static_cast<size_t>(entry - 1)).name = changed.studentName;
+  return std::nullopt;
+}
+
 // The chosen student's fields, as stored, in the add-student form. F1 writes
-// them back to the student's slot at once; ESC leaves without writing.
+// them back to the student's slot at once; ESC leaves without writing. Each
+// key goes to the form, and the screen then draws what the key left stale.
 Edit editStudent(MainSession& s, int entry) {
   Terminal& term = s.p.term;
-  const int slot = s.table.entry(entry).slot;
   drawAlterFrame(s, "Change the fields, then press F1 to save them.");
+  MessageLine message(kFormMessageRow);
   RosterRecord stored;
-  if (IoResult failed = s.roster.read(slot, stored)) {
-    showFormMessage(term, failed->message() + ". Press any key.");
+  if (IoResult failed = s.roster.read(s.table.entry(entry).slot, stored)) {
+    message.show(term, failed->message() + ". Press any key.");
     plainWait(term);
     return Edit::Left;
   }
@@ -41,28 +53,19 @@ Edit editStudent(MainSession& s, int entry) {
   StudentForm form = StudentForm::filledFrom(stored);
   form.drawLabels(term);
   form.drawValues(term);
+  form.drawHighlight(term);
   for (;;) {
-    form.drawHighlight(term);
-    KeyCode key;
-    StudentForm::Outcome outcome;
-    do {
-      key = clockWait(term, s.p.clock);
-      if (isEsc(key)) return Edit::Left;
-      outcome = form.applyKey(term, key);
-    } while (outcome == StudentForm::Outcome::WaitOn);
-    clearFormMessage(term);
-    if (outcome != StudentForm::Outcome::Submit) continue;
-    if (std::optional<std::string> refusal = form.nameRefusal()) {
-      showFormMessage(term, *refusal);
-      continue;
+    KeyCode key = clockWait(term, s.p.clock);
+    if (isEsc(key)) return Edit::Left;
+    StudentForm::Change change = form.applyKey(key);
+    if (change.outcome == StudentForm::Outcome::WaitOn) continue;
+    message.keyPressed(term);
+    if (change.outcome == StudentForm::Outcome::Submit) {
+      std::optional<std::string> notSaved = saveStudent(s, entry, form);
+      if (!notSaved) return Edit::Saved;
+      message.show(term, *notSaved);
     }
-    RosterRecord changed = form.toRecord();
-    if (IoResult failed = s.roster.write(slot, changed)) {
-      showFormMessage(term, "Not saved. " + failed->message() + ".");
-      continue;
-    }
-    s.table.entries.at(static_cast<size_t>(entry - 1)).name = changed.studentName;
-    return Edit::Saved;
+    form.drawChange(term, change);
   }
 }
 

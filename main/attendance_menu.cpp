@@ -2,31 +2,57 @@
 
 #include <cerrno>
 
-#include "common/attendance.h"
 #include "common/screen.h"
+#include "main/attendance_display.h"
+#include "main/attendance_update.h"
+#include "main/attendance_frame.h"
 
 namespace tw {
 
-std::optional<RecordFile> openAttendanceFile(FileSystem& fs, std::string* notice) {
+namespace {
+
+constexpr Position kPark{12, 1};
+
+void drawAttendanceMenu(MainSession& s) {
+  drawFrame(s.p.term, s.p.clock, Frame{kAttendanceTitle, kAttendanceTitleColumn, "ESC to return"});
+  drawStudentCountLine(s.p.term, s.table.count());
+  drawMenu(s.p.term, 25, {{7, "F1", "Display Attendance Records"}, {8, "F2", "Update Attendance Records"}});
+}
+
+}  // namespace
+
+std::optional<AttendanceFile> openAttendanceFile(FileSystem& fs, std::string* notice) {
   const std::string damaged = "The attendance database (attend.dat) is missing or damaged.";
   IoError error;
-  std::optional<RecordFile> file =
-      RecordFile::open(fs, kAttendanceFile, kAttendanceRecordLength, RecordFile::Mode::ReadWrite, &error);
+  std::optional<AttendanceFile> file = AttendanceFile::open(fs, &error);
   if (!file) {
     *notice = error.errorNumber == ENOENT ? damaged : error.message();
     return std::nullopt;
   }
-  if (!file->holdsExactly(kAttendanceDays)) {
+  if (!file->holdsAllDays()) {
     *notice = damaged;
     return std::nullopt;
   }
   return file;
 }
 
-void attendanceMenu(MainSession& s, RecordFile&) {
-  drawFrame(s.p.term, s.p.clock, Frame{"Attendance Records", 31, "ESC to return"});
-  drawStudentCountLine(s.p.term, s.table.count());
-  while (!isEsc(clockWait(s.p.term, s.p.clock, Position{12, 1}))) {
+void attendanceMenu(MainSession& s, AttendanceFile& attendance) {
+  for (;;) {
+    drawAttendanceMenu(s);
+    for (;;) {
+      KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
+      // Both entries need a student to show or update.
+      bool students = s.table.count() > 0;
+      if (isChar(key, 'R') && students) {
+        displayAttendance(s, attendance);
+        break;
+      }
+      if (isChar(key, 'A') && students) {
+        updateAttendance(s, attendance);
+        break;
+      }
+      if (isEsc(key)) return;
+    }
   }
 }
 

@@ -1,11 +1,11 @@
 // The attendance side of kelo: the attendance file as the main menu opens it,
-// and the attendance menu.
+// and the attendance menu with its two entries, the display and the update.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "common/record_file.h"
+#include "common/attendance.h"
 #include "main/main_session.h"
 
 namespace tw {
@@ -13,9 +13,10 @@ namespace tw {
 // Opens "attend.dat" for reading and writing when it is there and exactly
 // 366 records of 80 bytes long. Never creates or changes the file. On
 // failure *notice says what is wrong, in a line for the main menu.
-std::optional<RecordFile> openAttendanceFile(FileSystem& fs, std::string* notice);
+std::optional<AttendanceFile> openAttendanceFile(FileSystem& fs, std::string* notice);
 
-// The attendance menu, on the open attendance file. Returns on ESC.
-void attendanceMenu(MainSession& session, RecordFile& attendance);
+// The attendance menu, on the open attendance file (the caller closes it).
+// Returns on ESC.
+void attendanceMenu(MainSession& session, AttendanceFile& attendance);
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/screen.h"
+#include "main/start_up.h"
 
 namespace tw {
 
@@ -11,12 +12,6 @@ namespace {
 
 constexpr size_t kLongestTypedPassword = 255;
 constexpr int kMessageRow = 12;
-
-void showMessage(Terminal& term, std::string_view text) {
-  blankRow(term, kMessageRow, colour::Brown, 0);
-  term.setColour(colour::Brown, 0);
-  term.writeAt(kMessageRow, 1, text);
-}
 
 std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt) {
   term.setColour(colour::Brown, 0);
@@ -32,12 +27,15 @@ std::optional<std::string> changePassword(Platform& p, SetupFile& setup) {
   if (!current) return std::nullopt;
   if (!passwordMatches(setup.accessPassword(), *current)) return "Password incorrect. Nothing was changed.";
 
+  // Why the last new password was refused; it goes once the next one is typed.
+  MessageLine refusal(kMessageRow);
   std::optional<std::string> first;
   for (;;) {
     first = askUnseen(term, 7, "New access password (4 to 10 characters): ");
     if (!first) return std::nullopt;
+    refusal.keyPressed(term);
     if (isAcceptablePassword(*first)) break;
-    showMessage(term, "The password must be 4 to 10 printable characters long.");
+    refusal.show(term, "The password must be 4 to 10 printable characters long.");
   }
   std::optional<std::string> second = askUnseen(term, 8, "Type the new password again: ");
   if (!second) return std::nullopt;
@@ -47,7 +45,8 @@ std::optional<std::string> changePassword(Platform& p, SetupFile& setup) {
   if (!hashed) return "The password could not be protected. Nothing was changed.";
   SetupFile changed = setup;
   changed.accessPassword() = *hashed;
-  IoResult failed = saveSetupFile(term, p.fs, changed);
+  showSavingLine(term);
+  IoResult failed = saveSetupFile(p.fs, changed);
   blankRow(term, 23, colour::Black, colour::Black);
   if (failed) return failed->message() + ". The new password may not have been saved.";
   setup = changed;
@@ -61,7 +60,7 @@ void changePasswordScreen(Platform& p, SetupFile& setup) {
   drawFrame(term, p.clock, Frame{"Change Password/Printer", 28, "ESC to return                 ", 24});
   std::optional<std::string> outcome = changePassword(p, setup);
   if (!outcome) return;
-  showMessage(term, *outcome);
+  MessageLine(kMessageRow).show(term, *outcome);
   term.setColour(colour::Brown, 0);
   term.writeAt(14, 1, "Press any key to return to the main menu.");
   plainWait(term);

@@ -1,6 +1,13 @@
+#include <cstring>
+
+#include "main/export.h"
 #include "main/main_program.h"
 
 int main(int argc, char** argv) {
-  return tw::runProgram(argc, argv, {"kelo", "Tallywick, the class record keeper: roster, attendance and grades."},
+  // A command, not a screen: it runs without the terminal.
+  if (argc >= 2 && std::strcmp(argv[1], "--export") == 0) return tw::exportCommand(argc, argv);
+  return tw::runProgram(argc, argv,
+                        {"kelo", "Tallywick, the class record keeper: roster, attendance and grades.",
+                         "       kelo --export FOLDER   (writes roster.csv, attendance.csv, grades.csv into FOLDER)\n"},
                         tw::runMainProgram);
 }

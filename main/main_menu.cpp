@@ -39,7 +39,7 @@ enum class Outcome { Redraw, Stay };
 
 Outcome openAttendance(MainSession& s) {
   std::string notice;
-  std::optional<RecordFile> attendance = openAttendanceFile(s.p.fs, &notice);
+  std::optional<AttendanceFile> attendance = openAttendanceFile(s.p.fs, &notice);
   if (!attendance) {
     showNotice(s.p.term, notice);
     return Outcome::Stay;

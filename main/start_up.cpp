@@ -31,13 +31,6 @@ void drawBox(Terminal& term) {
   term.writeAt(16, 25, "╚" + across + "╝");
 }
 
-// A message on a row of its own, written over whatever the row held.
-void showMessage(Terminal& term, int row, int colourNumber, std::string_view text) {
-  blankRow(term, row, colourNumber, 0);
-  term.setColour(colourNumber, 0);
-  term.writeAt(row, 1, text);
-}
-
 // A prompt at column 1 and the text typed behind it, unseen.
 std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt, size_t maxLength) {
   term.setColour(colour::Brown, 0);
@@ -97,13 +90,14 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
     if (hashed) {
       SetupFile upgraded = setup;
       upgraded.accessPassword() = *hashed;
-      failed = saveSetupFile(term, p.fs, upgraded);
+      showSavingLine(term);
+      failed = saveSetupFile(p.fs, upgraded);
       if (!failed) setup = upgraded;
     }
     if (!hashed || failed) {
-      showMessage(term, 12, colour::Red,
-                  hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
-      showMessage(term, 24, colour::Brown, "Press any key to go on.");
+      MessageLine(12, colour::Red)
+          .show(term, hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
+      MessageLine(24, colour::Brown).show(term, "Press any key to go on.");
       plainWait(term);
     }
   }
@@ -115,6 +109,8 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
   drawFrame(term, p.clock, Frame{"Choose Access Password", 29, "ESC to exit", 24});
   term.setColour(colour::Brown, 0);
   term.writeAt(5, 1, "No access password has been set. Choose one to guard the start of Tallywick.");
+  // Why the last answer was refused; it goes once the next answer is typed.
+  MessageLine refusal(12);
   std::string chosen;
   for (;;) {
     std::optional<std::string> first =
@@ -123,8 +119,9 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
       clearForLeaving(term);
       return Access::Refused;
     }
+    refusal.keyPressed(term);
     if (!isAcceptablePassword(*first)) {
-      showMessage(term, 12, colour::Brown, "The password must be 4 to 10 printable characters long.");
+      refusal.show(term, "The password must be 4 to 10 printable characters long.");
       continue;
     }
     std::optional<std::string> second = askUnseen(term, 8, "Type it again: ", kLongestTypedPassword);
@@ -133,7 +130,7 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
       return Access::Refused;
     }
     if (*first != *second) {
-      showMessage(term, 12, colour::Brown, "The two passwords differ. Please choose again.");
+      refusal.show(term, "The two passwords differ. Please choose again.");
       continue;
     }
     chosen = *first;
@@ -146,7 +143,8 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
   }
   SetupFile chosenSetup = setup;
   chosenSetup.accessPassword() = *hashed;
-  if (IoResult failed = saveSetupFile(term, p.fs, chosenSetup)) {
+  showSavingLine(term);
+  if (IoResult failed = saveSetupFile(p.fs, chosenSetup)) {
     endAfterFailure(term, failed->message() + ". The password may not have been saved.");
     return Access::Failed;
   }
@@ -191,9 +189,16 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
   p.launcher.handOver("kelodb");
 }
 
+void showSavingLine(Terminal& term) {
+  term.setColour(colour::Brown, 0);
+  term.moveTo(23, 1);
+  term.writeLine("Saving data. Please wait.....");
+  term.setColour(colour::Black, colour::Black);
+}
+
 int endAfterFailure(Terminal& term, std::string_view message, int row) {
-  showMessage(term, row, colour::Red, message);
-  showMessage(term, 24, colour::Brown, "Hit any key to exit.");
+  MessageLine(row, colour::Red).show(term, message);
+  MessageLine(24, colour::Brown).show(term, "Hit any key to exit.");
   plainWait(term);
   clearForLeaving(term);
   return 1;

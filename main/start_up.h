@@ -42,6 +42,10 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster);
 
 // A failure that ends the program: the message at the row in colour 4,
 // "Hit any key to exit." at row 24, any key, the screen cleared. Gives 1.
+// Before the setup file is saved: "Saving data. Please wait....." at row 23,
+// column 1 in colour 6, then colour 0 on 0.
+void showSavingLine(Terminal& term);
+
 int endAfterFailure(Terminal& term, std::string_view message, int row = 12);
 
 }  // namespace tw

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kProgressRow = 13;
 constexpr int kMessageRow = 15;
+constexpr int kYearPromptRow = 12;
+// Under the year prompt: what an answer that was not taken should have been.
+constexpr int kYearHintRow = 14;
+constexpr int kHelpRow = 24;
 
 [[noreturn]] void backToMainProgram(Platform& p) {
   clearForLeaving(p.term);
@@ -23,7 +27,7 @@ constexpr int kMessageRow = 15;
 // "Y" or "y" goes on; "N", "n" or ESC declines; any other key is ignored.
 bool userConfirms(Platform& p) {
   p.term.setColour(colour::Red, 0);
-  p.term.moveTo(24, 1);
+  p.term.moveTo(kHelpRow, 1);
   p.term.write("ESC to return");
   p.term.setColour(colour::Brown, 0);
   p.term.moveTo(7, 1);
@@ -57,8 +61,9 @@ void showProgress(Terminal& term, const DataFile& file) {
 }
 
 // Messages after the files were written (or not), one a row from row 15,
-// then a wait for any key.
+// then a wait for any key. ESC is no longer what returns, so its help line goes.
 void showAndWait(Terminal& term, const std::vector<std::string>& lines) {
+  blankRow(term, kHelpRow, colour::Black, colour::Black);
   term.setColour(colour::Brown, 0);
   int row = kMessageRow;
   for (const std::string& line : lines) {
@@ -94,19 +99,23 @@ void reportOutcome(Terminal& term, const ResetOutcome& outcome) {
 
 std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
   const std::string prompt = "School year begins in September of (default = " + std::to_string(defaultYear) + "): ";
+  // Said after an answer that was not taken; it goes at the next answer.
+  MessageLine hint(kYearHintRow);
   for (;;) {
-    blankRow(term, 12, colour::Black, colour::Black);
+    blankRow(term, kYearPromptRow, colour::Black, colour::Black);
     term.setColour(colour::Brown, 0);
-    term.moveTo(12, 1);
+    term.moveTo(kYearPromptRow, 1);
     term.write(prompt);
     term.setColour(colour::White, 0);
     std::optional<std::string> line = term.readLine(4);
     if (!line) return std::nullopt;
+    hint.keyPressed(term);
     if (line->empty()) return defaultYear;
     if (line->size() == 4 && line->find_first_not_of("0123456789") == std::string::npos) {
       int year = std::stoi(*line);
       if (year >= 1901 && year <= 2099) return year;
     }
+    hint.show(term, "Type a year from 1901 to 2099, or press Enter for " + std::to_string(defaultYear) + ".");
   }
 }
 

@@ -136,6 +136,27 @@ TEST_F(AddStudent, StoresEveryFieldAsTyped) {
   EXPECT_EQ(stored.contactName, fitToWidth("Mary smith", 40));
 }
 
+TEST_F(AddStudent, ANameTypedLongerThanTheRecordStopsAtFortyAndTheFormComesBackClean) {
+  writeRoster(folder, {});
+  const std::string typed = "Abcdefghij, Klmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzab";  // 56 characters
+  term.backspace().type(typed);
+  run();
+  EXPECT_TRUE(term.shows(7, 31, typed.substr(0, 40), 0, 7)) << term.dump();
+  EXPECT_EQ(term.text(7, 71), std::string(10, ' ')) << "what is shown is what is stored";
+
+  term = MemoryTerminal();
+  term.backspace().type(typed).function(1);
+  run();
+  EXPECT_EQ(slotRecord(folder, 1).studentName, typed.substr(0, 40));
+  EXPECT_TRUE(term.shows(7, 31, "Student", 0, 7)) << term.dump();
+  EXPECT_EQ(term.text(7, 38), std::string(43, ' '));
+  for (int row = 7; row <= 14; ++row) {
+    const Cell& last = term.cell(row, kScreenColumns);
+    EXPECT_EQ(last.ch, U' ') << "row " << row;
+    EXPECT_EQ(last.background, 0) << "row " << row;
+  }
+}
+
 TEST_F(AddStudent, UntouchedFieldsAreStoredAsTheirPlaceholders) {
   writeRoster(folder, {});
   addNamed("Lee, Ann");

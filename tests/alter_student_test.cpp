@@ -100,6 +100,19 @@ TEST_F(AlterStudent, F1WritesTheChangedRecordToItsOwnSlotOnly) {
   EXPECT_EQ(term.bindings().byKey[1], "R");
 }
 
+TEST_F(AlterStudent, AStoredNameOfTheWholeFieldTakesNoMoreCharactersButStillEdits) {
+  const std::string full = "Abcdefghij, Klmnopqrstuvwxyzabcdefghijkl";  // 40 characters
+  useStudents({full});
+  term.function(3).function(1).type("xyz").backspace().type("q");
+  run();
+  EXPECT_TRUE(term.shows(7, 31, full.substr(0, 39) + "q", 0, 7)) << term.dump();
+  EXPECT_EQ(term.text(7, 71), std::string(10, ' '));
+  term = MemoryTerminal();  // again from the menu, and saved
+  term.function(3).function(1).type("xyz").backspace().type("q").function(1);
+  run();
+  EXPECT_EQ(slotRecord(folder, 1).studentName, full.substr(0, 39) + "q");
+}
+
 TEST_F(AlterStudent, EscLeavesTheFormWithoutWritingAndTheListWithoutChoosing) {
   useStudents(kThree);
   term.function(3).function(1).backspace().type("Zorn, Al").down().backspace().esc();

@@ -61,6 +61,27 @@ TEST_F(ChangePassword, AWrongLengthSaysSoAndAsksAgain) {
   EXPECT_EQ(folder.read(kSetupFile), fileBefore);
 }
 
+TEST_F(ChangePassword, ARefusedNewPasswordIsToldUntilTheNextOneIsTyped) {
+  for (const char* keys : {"Old1234\rabc\rNew5678\r", "Old1234\rabc\r\rNew5678\r"}) {
+    auto fresh = freshScreen();
+    fresh.term.type(keys);
+    EXPECT_FALSE(runScreen(fresh.p));
+    EXPECT_TRUE(fresh.term.shows(8, 1, "Type the new password again: ", colour::Brown)) << keys << "\n"
+                                                                                        << fresh.term.dump();
+    EXPECT_EQ(fresh.term.line(12), "") << keys;
+  }
+}
+
+TEST_F(ChangePassword, TheNewPasswordIsSavedUnderTheSavingLine) {
+  faulty.crashAt(1);
+  term.type("Old1234\rNew5678\rNew5678\r");
+  EXPECT_THROW(runScreen(), test::SimulatedCrash);
+  EXPECT_NE(faulty.log().at(0).find(kSetupFile), std::string::npos) << faulty.log().at(0);
+  EXPECT_TRUE(term.shows(23, 1, "Saving data. Please wait.....", colour::Brown)) << term.dump();
+  EXPECT_EQ(term.foreground(), colour::Black);
+  EXPECT_EQ(term.background(), colour::Black);
+}
+
 TEST_F(ChangePassword, AWrongCurrentPasswordOrAMismatchSaysSoAndSavesNothing) {
   struct Case {
     std::string keys;

@@ -263,6 +263,28 @@ TEST_F(MainProgram, ChoosingAPasswordSaysWhatIsWrongAndAsksAgain) {
   }
 }
 
+TEST_F(MainProgram, ARefusalWhileChoosingGoesOnceTheNextPasswordIsTyped) {
+  writeRoster();
+  for (const char* keys : {"abc\rabcd\r", "abc\rab\rabcd\r", "abcd\rabcD\rClass26\r"}) {
+    auto fresh = freshScreen();
+    fresh.term.type("x").type(keys);
+    EXPECT_FALSE(test::runUntilIdle([&] { runMainProgram(fresh.p, kFresh); }));
+    EXPECT_TRUE(fresh.term.shows(8, 1, "Type it again: ", colour::Brown)) << keys << "\n" << fresh.term.dump();
+    EXPECT_EQ(fresh.term.line(12), "") << keys;
+  }
+}
+
+TEST_F(MainProgram, TheChosenPasswordIsSavedUnderTheSavingLine) {
+  writeRoster();
+  faulty.crashAt(1);
+  term.type("x").type("Class26\rClass26\r");
+  EXPECT_THROW(run(kFresh), test::SimulatedCrash);
+  EXPECT_NE(faulty.log().at(0).find(kSetupFile), std::string::npos) << faulty.log().at(0);
+  EXPECT_TRUE(term.shows(23, 1, "Saving data. Please wait.....", colour::Brown)) << term.dump();
+  EXPECT_EQ(term.foreground(), colour::Black);
+  EXPECT_EQ(term.background(), colour::Black);
+}
+
 TEST_F(MainProgram, EscWhileChoosingAPasswordEndsWithNothingWritten) {
   writeRoster();
   for (const char* keys : {"\x1b", "Class26\r\x1b"}) {

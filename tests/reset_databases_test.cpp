@@ -172,11 +172,26 @@ TEST_F(ResetTest, TheSchoolYearChoice) {
   }
 }
 
-TEST_F(ResetTest, AYearThatIsNotAcceptedIsAskedForAgain) {
-  term.type("y").type("20x\r");
+TEST_F(ResetTest, AYearThatIsNotTakenIsAskedForAgainSayingWhatIsTaken) {
+  const std::string hint = "Type a year from 1901 to 2099, or press Enter for 2026.";
+  for (const char* answer : {"20x\r", "x\r", "12\r", "1900\r", " 199\r"}) {
+    SCOPED_TRACE(answer);
+    term = MemoryTerminal();
+    term.type("y").type(answer);
+    EXPECT_FALSE(run(RunState::FromMainMenu));
+    EXPECT_TRUE(term.shows(12, 1, "School year begins in September of (default = 2026): ", 6));
+    EXPECT_EQ(term.text(12, 54, 4), "    ");  // the wrong answer is gone
+    EXPECT_TRUE(term.shows(14, 1, hint, 6)) << term.dump();
+  }
+  // The line goes at the next answer: here a year that is taken, and the
+  // backup message is then the only thing under the progress line.
+  put(folder, filesInUse());
+  term = MemoryTerminal();
+  term.type("y12\r1999\r");
   EXPECT_FALSE(run(RunState::FromMainMenu));
-  EXPECT_TRUE(term.shows(12, 1, "School year begins in September of (default = 2026): ", 6));
-  EXPECT_EQ(term.text(12, 54, 4), "    ");  // the wrong answer is gone
+  EXPECT_TRUE(term.shows(13, 1, "Working on the GRADES database.", 6)) << term.dump();
+  EXPECT_EQ(term.line(14), "");
+  EXPECT_EQ(folder.read(kAttendanceFile).substr(0, 8), "09/01/99");
 }
 
 TEST_F(ResetTest, EscAtTheYearWritesNothing) {
@@ -230,6 +245,7 @@ TEST_F(ResetTest, OldFilesAreKeptInABackupFolderThatTheScreenNames) {
   EXPECT_TRUE(term.shows(13, 1, "Working on the GRADES database.", 6));
   EXPECT_TRUE(term.shows(15, 1, "The old data files were kept in the folder backup-20261223-103000.", 6));
   EXPECT_TRUE(term.shows(17, 1, "Press any key to return.", 6));
+  EXPECT_EQ(term.line(24), "") << "ESC is not what returns here";
 
   // Every file exactly its initial size, the longer old one too.
   EXPECT_EQ(filesIn(folder), newFiles(2026));

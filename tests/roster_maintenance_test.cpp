@@ -275,5 +275,22 @@ TEST_F(RosterMaintenance, EscLeavesTheListForTheMenuAndTheMenuForTheMainMenu) {
   EXPECT_TRUE(returned);
 }
 
+TEST_F(RosterMaintenance, AlterSaysOnTheMenuThatTheInformationWasSavedUntilTheNextKey) {
+  useStudents(kFive);
+  term.function(3).right().function(1).down().backspace().type("2").function(1);
+  run();
+  EXPECT_TRUE(term.shows(20, 1, "The information of Baker, Bea was saved.", 6)) << term.dump();
+  EXPECT_TRUE(term.shows(9, 29, "F3 - Alter Student Data", 3));
+  term.function(3).right().function(1).function(1).type("x");
+  run();
+  EXPECT_EQ(term.line(20), "") << "gone at the next key\n" << term.dump();
+  EXPECT_EQ(term.keysLeft(), 0u);
+
+  // Left without saving: nothing is said.
+  term.function(3).function(1).esc().esc();
+  run();
+  EXPECT_EQ(term.line(20), "") << term.dump();
+}
+
 }  // namespace
 }  // namespace tw

@@ -8,16 +8,13 @@
 
 #include <algorithm>
 
-#include "common/screen.h"
 #include "tests/support/faulty_file_system.h"
-#include "tests/support/memory_terminal.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {
 namespace {
 
 using test::FaultyFileSystem;
-using test::MemoryTerminal;
 using test::TempFolder;
 
 SetupFile setupOf(std::string a, std::string b, std::string c, std::string d, std::string e) {
@@ -60,31 +57,23 @@ TEST(SetupFileBytes, BytesAfterTheFifthSeparatorAreIgnored) {
 class SetupFileOnDisk : public ::testing::Test {
  protected:
   TempFolder folder;
-  MemoryTerminal term;
 };
 
 TEST_F(SetupFileOnDisk, SaveThenLoadGivesTheStringsBack) {
   SetupFile setup = setupOf("one", "two", "$y$hash", "four", "five");
   const SetupFile before = setup;
-  ASSERT_FALSE(saveSetupFile(term, realFileSystem(), setup));
+  ASSERT_FALSE(saveSetupFile(realFileSystem(), setup));
   EXPECT_EQ(setup, before);
   LoadedSetup loaded = loadSetupFile(realFileSystem());
   EXPECT_EQ(loaded.outcome, SetupLoad::Loaded);
   EXPECT_EQ(loaded.setup, before);
 }
 
-TEST_F(SetupFileOnDisk, SaveShowsItsLineAndLeavesTheWaitingColour) {
-  ASSERT_FALSE(saveSetupFile(term, realFileSystem(), setupOf("", "", "x", "", "")));
-  EXPECT_TRUE(term.shows(23, 1, "Saving data. Please wait.....", colour::Brown));
-  EXPECT_EQ(term.foreground(), 0);
-  EXPECT_EQ(term.background(), 0);
-}
-
 TEST_F(SetupFileOnDisk, AShorterSaveOverALongerFileLoadsTheShorterStrings) {
   ASSERT_FALSE(
-      saveSetupFile(term, realFileSystem(), setupOf("a long first string", "second", "third one", "fourth", "fifth")));
+      saveSetupFile(realFileSystem(), setupOf("a long first string", "second", "third one", "fourth", "fifth")));
   SetupFile shorter = setupOf("a", "", "pw", "", "z");
-  ASSERT_FALSE(saveSetupFile(term, realFileSystem(), shorter));
+  ASSERT_FALSE(saveSetupFile(realFileSystem(), shorter));
   EXPECT_EQ(loadSetupFile(realFileSystem()).setup, shorter);
   EXPECT_EQ(folder.read(kSetupFile), encodeSetup(shorter));
 }
@@ -105,10 +94,10 @@ TEST_F(SetupFileOnDisk, AFailedOrInterruptedSaveLeavesTheOldFileWhole) {
   const SetupFile old = setupOf("old", "", "oldpw", "", "");
   const SetupFile next = setupOf("new one", "x", "newpw", "y", "z");
   for (int call = 1;; ++call) {
-    ASSERT_FALSE(saveSetupFile(term, realFileSystem(), old));
+    ASSERT_FALSE(saveSetupFile(realFileSystem(), old));
     FaultyFileSystem fs;
     fs.failAt(call);
-    IoResult failed = saveSetupFile(term, fs, next);
+    IoResult failed = saveSetupFile(fs, next);
     if (!fs.faultHappened()) {
       EXPECT_FALSE(failed);
       break;
@@ -117,9 +106,9 @@ TEST_F(SetupFileOnDisk, AFailedOrInterruptedSaveLeavesTheOldFileWhole) {
     SetupFile now = loadSetupFile(realFileSystem()).setup;
     EXPECT_TRUE(now == old || now == next) << "call " << call;
 
-    ASSERT_FALSE(saveSetupFile(term, realFileSystem(), old));
+    ASSERT_FALSE(saveSetupFile(realFileSystem(), old));
     fs.crashAt(call);
-    EXPECT_THROW(saveSetupFile(term, fs, next), test::SimulatedCrash);
+    EXPECT_THROW(saveSetupFile(fs, next), test::SimulatedCrash);
     now = loadSetupFile(realFileSystem()).setup;
     EXPECT_TRUE(now == old || now == next) << "crash at call " << call;
   }

@@ -1,4 +1,5 @@
-// The student form's key rules, what it stores, and the names it refuses.
+// The student form's key rules and field limits, what it stores, the names it
+// refuses, and what a key leaves for the screen to draw.
 #include "common/student_form.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +13,28 @@ using test::MemoryTerminal;
 using Outcome = StudentForm::Outcome;
 
 // Types the text into the form, one character key after another ("\b" is Backspace).
-void typeInto(StudentForm& form, Terminal& term, std::string_view keys) {
-  for (char c : keys) form.applyKey(term, KeyCode(1, c));
+void typeInto(StudentForm& form, std::string_view keys) {
+  for (char c : keys) form.applyKey(KeyCode(1, c));
 }
 
-void moveToField(StudentForm& form, Terminal& term, int field) {
-  while (form.current() != field) form.applyKey(term, extendedKey(scan::Down));
+void moveToField(StudentForm& form, int field) {
+  while (form.current() != field) form.applyKey(extendedKey(scan::Down));
 }
 
 struct KeyRuleCase {
   const char* what;
   int field;
-  const char* keys;
-  const char* expected;
+  std::string keys;
+  std::string expected;
 };
 
 class StudentFormKeyRules : public ::testing::TestWithParam<KeyRuleCase> {};
 
 TEST_P(StudentFormKeyRules, GiveTheFieldText) {
   const KeyRuleCase& c = GetParam();
-  MemoryTerminal term;
   StudentForm form;
-  moveToField(form, term, c.field);
-  typeInto(form, term, c.keys);
+  moveToField(form, c.field);
+  typeInto(form, c.keys);
   EXPECT_EQ(form.text(c.field), c.expected) << c.what;
 }
 
@@ -60,28 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRuleCase{"any other letter is no sex", 3, "\bx", " "},
                       KeyRuleCase{"the semicolon is never taken", 1, "\bA;b;", "Ab"},
                       KeyRuleCase{"z is the last character taken", 4, "\bz{|}~", "z"},
-                      KeyRuleCase{"Enter, Tab and other controls are not taken", 1, "\bA\r\t\x01", "A"},
-                      KeyRuleCase{"a name longer than the record is kept while editing", 1,
-                                  "\bAbcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs",
-                                  "Abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs"}),
+                      KeyRuleCase{"Enter, Tab and other controls are not taken", 1, "\bA\r\t\x01\x1f", "A"},
+                      KeyRuleCase{"the blank is the first character taken", 4, "\bA B", "A B"}),
     [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Each field takes no more characters than its record field holds; a key
+// whose result would be longer is not taken, judged after the field's rules.
+const std::string k40 = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+const std::string k40Raised = "A" + k40.substr(1);
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StudentFormKeyRules,
+    ::testing::Values(
+        KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
+        KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40, "Student" + k40.substr(0, 33)},
+        KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
+        KeyRuleCase{"typing onto DOB appends up to 8", 2, "123456", "DOB12345"},
+        KeyRuleCase{"MF and a letter still become a blank", 3, "f", " "},
+        KeyRuleCase{"F and a second letter still become a blank", 3, "\bFm", " "},
+        KeyRuleCase{"the sex takes its one letter again after the blank", 3, "\bFmf", "F"},
+        KeyRuleCase{"a street stops at 40", 4, "\b" + k40 + "x", k40},
+        KeyRuleCase{"a city stops at 40", 5, "\b" + k40 + "x", k40Raised},
+        KeyRuleCase{"a zip code stops at 10", 6, "\b12345-67890", "12345-6789"},
+        KeyRuleCase{"a telephone number stops at 14", 7, "\b(937) 555-01009", "(937) 555-0100"},
+        KeyRuleCase{"a contact name stops at 40", 8, "\b" + k40 + "x", k40Raised},
+        KeyRuleCase{"a full field takes Backspace and then one character", 6, "\b1234567890x\by", "123456789y"},
+        KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
+    [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Limit" + std::to_string(info.index); });
+
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
-  MemoryTerminal term;
   StudentForm form;
-  EXPECT_EQ(form.applyKey(term, extendedKey(scan::Up)), Outcome::Changed);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Up)).outcome, Outcome::Changed);
   EXPECT_EQ(form.current(), 8);
   EXPECT_EQ(form.previous(), 1);
-  form.applyKey(term, extendedKey(scan::Down));
+  form.applyKey(extendedKey(scan::Down));
   EXPECT_EQ(form.current(), 1);
   EXPECT_EQ(form.previous(), 8);
-  form.applyKey(term, extendedKey(scan::Down));
-  EXPECT_EQ(form.applyKey(term, extendedKey(scan::Right)), Outcome::WaitOn);
-  EXPECT_EQ(form.applyKey(term, extendedKey(scan::Left)), Outcome::WaitOn);
-  EXPECT_EQ(form.applyKey(term, extendedKey(scan::Home)), Outcome::Changed);
+  form.applyKey(extendedKey(scan::Down));
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Right)).outcome, Outcome::WaitOn);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Left)).outcome, Outcome::WaitOn);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Home)).outcome, Outcome::Changed);
   EXPECT_EQ(form.current(), 2);
   EXPECT_EQ(form.text(2), "DOB");
-  EXPECT_EQ(form.applyKey(term, extendedKey(scan::F1)), Outcome::Submit);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::F1)).outcome, Outcome::Submit);
   EXPECT_EQ(form.previous(), 2);
 }
 
@@ -94,20 +114,18 @@ TEST(StudentForm, StoresTheDateOfBirthWithAOneDigitMonthMended) {
   for (const StoredCase& c :
        {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "}, StoredCase{"\b1/5/85", "1/5/85  "},
         StoredCase{"\b11/15/1985", "11/15/19"}, StoredCase{"", "DOB     "}}) {
-    MemoryTerminal term;
     StudentForm form;
-    moveToField(form, term, 2);
-    typeInto(form, term, c.birthDateKeys);
+    moveToField(form, 2);
+    typeInto(form, c.birthDateKeys);
     EXPECT_EQ(form.toRecord().birthDate, c.storedBirthDate) << c.birthDateKeys;
   }
 }
 
 TEST(StudentForm, StoresFieldsAtTheirWidthsAndUntouchedOnesAsPlaceholders) {
-  MemoryTerminal term;
   StudentForm form;
-  typeInto(form, term, "\bAbcdefghij, Klmnopqrstuvwxyzabcdefghijklmnopq");  // 45 characters
-  moveToField(form, term, 6);
-  typeInto(form, term, "\b");  // a cleared field is stored as blanks
+  typeInto(form, "\bAbcdefghij, Klmnopqrstuvwxyzabcdefghijkl");  // 40 characters, the whole field
+  moveToField(form, 6);
+  typeInto(form, "\b");  // a cleared field is stored as blanks
   RosterRecord record = form.toRecord();
   EXPECT_EQ(record.studentName, "Abcdefghij, Klmnopqrstuvwxyzabcdefghijkl");
   EXPECT_EQ(record.sex, "M");  // "MF" cut to its one character
@@ -127,9 +145,8 @@ TEST(StudentForm, RefusesNoNameAndNamesThatReadAsAnEmptySlot) {
   for (const Case& c :
        {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"s", true}, Case{"\bstudentson, Al", true},
         Case{"\bStudebaker, Al", false}, Case{"\bStu", false}, Case{"\b Smith", false}}) {
-    MemoryTerminal term;
     StudentForm form;
-    typeInto(form, term, c.keys);
+    typeInto(form, c.keys);
     EXPECT_EQ(form.nameRefusal().has_value(), c.refused) << '"' << c.keys << "\" gives " << form.text(1);
   }
 }
@@ -148,9 +165,8 @@ TEST(StudentForm, FilledFromASlotDropsTrailingBlanksAndKeepsBlankFieldsAsOneBlan
   EXPECT_EQ(form.text(7), "Phone");
   EXPECT_EQ(form.toRecord().toBytes(), stored.toBytes());  // stored back unchanged
   // A stored placeholder still goes in one Backspace, as on a fresh form.
-  MemoryTerminal term;
-  moveToField(form, term, 7);
-  typeInto(form, term, "\b");
+  moveToField(form, 7);
+  typeInto(form, "\b");
   EXPECT_EQ(form.text(7), " ");
 }
 
@@ -176,14 +192,41 @@ TEST(StudentForm, DrawsPaddedLabelsValuesAndTheHighlight) {
   EXPECT_TRUE(term.shows(13, 19, "Phone", 7));
   EXPECT_TRUE(term.shows(14, 1, "Contact name:", 6));
   EXPECT_TRUE(term.shows(14, 14, "Name", 7));
+}
 
-  // Backspace empties the field on screen too; the next draw moves the highlight.
-  form.applyKey(term, KeyCode(1, kBackspace));
-  EXPECT_TRUE(term.shows(7, 31, std::string(35, ' '), 7));
-  form.applyKey(term, extendedKey(scan::Down));
+TEST(StudentForm, AKeyChangesOnlyTheFormAndTheChangeSaysWhatToDraw) {
+  MemoryTerminal term;
+  StudentForm form;
+  form.drawValues(term);
   form.drawHighlight(term);
-  EXPECT_TRUE(term.shows(7, 31, "  ", 7));
+  const std::string before = term.dump();
+
+  // Backspace empties "Student": nothing is drawn until the screen draws the change.
+  StudentForm::Change emptied = form.applyKey(KeyCode(1, kBackspace));
+  EXPECT_TRUE(emptied.fieldEmptied);
+  EXPECT_EQ(term.dump(), before);
+  form.drawChange(term, emptied);
+  EXPECT_TRUE(term.shows(7, 31, " ", 0, 7)) << term.dump();
+  EXPECT_TRUE(term.shows(7, 32, std::string(34, ' '), 7));
+
+  // A character, then a Backspace that leaves one: the blank behind the field
+  // takes the removed character away.
+  for (char c : {'A', 'b'}) form.drawChange(term, form.applyKey(KeyCode(1, c)));
+  EXPECT_TRUE(term.shows(7, 31, "Ab", 0, 7));
+  StudentForm::Change shortened = form.applyKey(KeyCode(1, kBackspace));
+  EXPECT_FALSE(shortened.fieldEmptied);
+  form.drawChange(term, shortened);
+  EXPECT_TRUE(term.shows(7, 31, "A", 0, 7)) << term.dump();
+  EXPECT_TRUE(term.shows(7, 32, " ", 7));
+
+  // A move draws the highlight on the new field; cursor right draws nothing.
+  form.drawChange(term, form.applyKey(extendedKey(scan::Down)));
+  EXPECT_TRUE(term.shows(7, 31, "A ", 7));
   EXPECT_TRUE(term.shows(8, 27, "DOB", 0, 7));
+  term.setColour(colour::Red, 0);
+  term.writeAt(7, 31, "x");
+  form.drawChange(term, form.applyKey(extendedKey(scan::Right)));
+  EXPECT_TRUE(term.shows(7, 31, "x", colour::Red));
 }
 
 }  // namespace

@@ -1,0 +1,321 @@
+#include "grades/data_entry.h"
+
+#include <array>
+#include <vector>
+
+#include "common/grades.h"
+#include "common/pages.h"
+#include "common/text.h"
+#include "grades/category_cells.h"
+#include "grades/grade_grid.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view kSelectHelp = "ESC to return      Cursor and F1 to select";
+constexpr std::string_view kNameHelp = "Enter new information            F4 - Exit without saving";
+constexpr std::string_view kNameSaveHelp = "F1 - Save and exit      F4 - Exit without saving                      ";
+constexpr std::string_view kItemHelp = "Enter new information          F4 - Exit without saving";
+constexpr std::string_view kItemSaveHelp = "F1 - Save and exit      F4 - Exit without saving";
+constexpr std::string_view kItemSelected = "Item selected = ";
+
+constexpr std::string_view kNamePrompt = "Enter new category name: ";
+constexpr std::string_view kNameRefused = "The name cannot be blank or begin with \"Cat\": type another.";
+constexpr size_t kCategoryNameLength = 15;
+constexpr int kNameRefusalRow = 10;
+constexpr int kNameConfirmRow = 13;
+constexpr int kNameFailureRow = 15;
+
+constexpr std::string_view kDateRefused = "Type a real date as MM/DD/YY, or just Enter for today.";
+constexpr std::string_view kWeightPrompt = "Enter the test weight (1 - 9, default = 1): ";
+constexpr std::string_view kWeightRefused = "The weight is one digit from 1 to 9.";
+constexpr std::string_view kCommentPrompt = "Enter a comment for this entry (maximum of 80 characters):";
+constexpr int kItemConfirmRow = 15;
+constexpr int kItemMessageRow = 17;
+// The longest line a confirmation reads (it is never shown).
+constexpr size_t kConfirmLength = 40;
+
+// What data entry keeps from the grade menu to ESC on the selection screen.
+struct DataEntry {
+  GradeSession& s;
+  GradeItemFile& items;
+  GradeIndexTable index;
+  int rememberedCell = 1;
+  ChosenSubcategory chosen;
+  int rememberedItem = 1;
+
+  Terminal& term() { return s.p.term; }
+};
+
+// A prompt in colour 6 at column 1 of its row, the rest of the row blank.
+void prompt(Terminal& term, int row, std::string_view text) {
+  blankRow(term, row);
+  term.setColour(colour::Brown, 0);
+  term.writeAt(row, 1, text);
+}
+
+// One line typed at the cursor in colour 7. "E" (typed, or F4) and ESC leave: nullopt.
+std::optional<std::string> readEntry(Terminal& term, size_t maxLength) {
+  term.setColour(colour::White, 0);
+  std::optional<std::string> line = term.readLine(maxLength);
+  if (!line || *line == "E") return std::nullopt;
+  return line;
+}
+
+// Lines read unseen until one is "R" (save: true) or "E" (leave; ESC too).
+bool confirmed(Terminal& term, int row) {
+  for (;;) {
+    term.moveTo(row, 1);
+    term.setColour(colour::Black, colour::Black);
+    std::optional<std::string> line = term.readLine(kConfirmLength, Echo::Hidden);
+    if (!line || *line == "E") return false;
+    if (*line == "R") return true;
+  }
+}
+
+// A failure told on its row; the screen goes on at the next key.
+void tellFailure(Terminal& term, int row, std::string_view what, const IoError& error) {
+  MessageLine(row).show(term, std::string(what) + " " + error.message() + ". Press any key.");
+  plainWait(term);
+}
+
+// A name that is blank would never show again as a name to give, and one
+// beginning with "Cat" would still count as unused.
+bool refusedName(std::string_view name) {
+  return name.find_first_not_of(' ') == std::string_view::npos || beginsWith(name, kUnusedCategoryPrefix);
+}
+
+void categoryNameScreen(DataEntry& e, int category, const std::string& oldText) {
+  Terminal& term = e.term();
+  EntryBindings bindings(term);
+  drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
+  drawLabelled(term, 4, 1, kItemSelected, oldText);
+  MessageLine refusal(kNameRefusalRow);
+  std::string name;
+  for (;;) {
+    prompt(term, 6, kNamePrompt);
+    std::optional<std::string> line = readEntry(term, kCategoryNameLength);
+    refusal.keyPressed(term);
+    if (!line) return;
+    if (!refusedName(*line)) {
+      name = *line;
+      break;
+    }
+    refusal.show(term, kNameRefused);
+  }
+  term.setColour(colour::Brown, 0);
+  term.writeAt(8, 1, "Changing " + oldText + " to " + name);
+  term.setColour(colour::Red, 0);
+  term.writeAt(25, 1, kNameSaveHelp);
+  if (!confirmed(term, kNameConfirmRow)) return;
+
+  // Every category's name is written again from its cell, the new one
+  // followed by a blank as its cell would show it.
+  std::array<std::string, kCategories> names;
+  for (int c = 1; c <= kCategories; ++c) {
+    std::string cellText = c == category ? name + " " : trimForDisplay(e.index.categoryName(c), kCategoryNameLength);
+    names[static_cast<size_t>(c - 1)] = fitToWidth(cellText + "     ", kCategoryNameLength);
+  }
+  const std::string& newName = names[static_cast<size_t>(category - 1)];
+  if (IoResult failed = writeCategoryNames(e.s.p.fs, names)) {
+    // Part of the index may have been written: from now on the screens show
+    // what the file holds, and the name counts as saved only if its last
+    // record (the one that counts) carries it.
+    GradeIndexTable reread;
+    if (!loadGradeIndex(e.s.p.fs, reread)) e.index = reread;
+    if (e.index.categoryName(category) != newName)
+      tellFailure(term, kNameFailureRow, "The name was not saved.", *failed);
+    return;
+  }
+  e.index.categoryNames = names;
+}
+
+// A real date typed as M/D/YY or MM/DD/YY, as "MM/DD/YY"; nullopt otherwise.
+std::optional<std::string> itemDateFrom(std::string_view typed) {
+  std::array<int, 3> parts{};
+  std::array<size_t, 3> digits{};
+  size_t part = 0;
+  for (char c : typed) {
+    if (c == '/') {
+      if (++part > 2) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      ++digits[part];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 2)
+    return std::nullopt;
+  int month = parts[0], day = parts[1], year = parts[2];
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
+  if (month == 2 && day == 29 && year % 4 != 0) return std::nullopt;
+  auto two = [](int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+  return two(month) + "/" + two(day) + "/" + two(year);
+}
+
+// The new-item screen for item k. Gives the date now stored, or nullopt when
+// the teacher left (or the item could not be written) and it is still undated.
+std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string& shownDate) {
+  Terminal& term = e.term();
+  const std::string today = todaysItemDate(e.s.p.clock);
+  EntryBindings bindings(term);
+  drawFrame(term, e.s.p.clock, gradeFrame(kItemHelp));
+  drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
+  prompt(term, 6, "The date for this item is not set.");
+  MessageLine refusal(kItemMessageRow);
+
+  std::string date;
+  for (;;) {
+    prompt(term, 8, "Enter the date to use (MM/DD/YY, default = " + today + "): ");
+    std::optional<std::string> line = readEntry(term, gradeItemField::ItemDate.length);
+    refusal.keyPressed(term);
+    if (!line) return std::nullopt;
+    std::optional<std::string> real = line->empty() ? today : itemDateFrom(*line);
+    if (real) {
+      date = *real;
+      break;
+    }
+    refusal.show(term, kDateRefused);
+  }
+
+  std::string weight;
+  prompt(term, 11, "A test weight of 5 weighs 5X more than 1 effectively counting as 5 tests");
+  for (;;) {
+    prompt(term, 10, kWeightPrompt);
+    std::optional<std::string> line = readEntry(term, 2);
+    refusal.keyPressed(term);
+    if (!line) return std::nullopt;
+    if (line->empty()) line = "1";
+    if (line->size() == 1 && (*line)[0] >= '1' && (*line)[0] <= '9') {
+      weight = *line;
+      break;
+    }
+    refusal.show(term, kWeightRefused);
+  }
+
+  prompt(term, 12, kCommentPrompt);
+  term.moveTo(13, 1);
+  std::optional<std::string> comment = readEntry(term, gradeItemField::Comment.length);
+  if (!comment) return std::nullopt;
+
+  prompt(term, 14, "Changing " + shownDate + " to " + date);
+  // Blank-filled to the length of the line it replaces, which would show through.
+  term.setColour(colour::Red, 0);
+  term.writeAt(25, 1, fitToWidth(kItemSaveHelp, kItemHelp.size()));
+  if (!confirmed(term, kItemConfirmRow)) return std::nullopt;
+
+  int record = e.chosen.firstItemRecord + k - 1;
+  GradeItemRecord item;
+  IoResult failed = e.items.read(record, item);
+  if (!failed) {
+    item.itemDate = fitToWidth(date, gradeItemField::ItemDate.length);
+    item.comment = fitToWidth(*comment, gradeItemField::Comment.length);
+    item.weight = fitToWidth(weight, gradeItemField::Weight.length);
+    failed = e.items.write(record, item);
+  }
+  if (failed) {
+    tellFailure(term, kItemMessageRow, "The item was not saved.", *failed);
+    return std::nullopt;
+  }
+  return item.itemDate;
+}
+
+// The 144 items of the chosen subcategory, until ESC or saved grades.
+void itemGrid(DataEntry& e) {
+  Terminal& term = e.term();
+  const Clock& clock = e.s.p.clock;
+  for (;;) {
+    F1Unbound f1(term);
+    drawFrame(term, clock, gradeFrame(kSelectHelp));
+    drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
+    std::vector<GradeItemRecord> records;
+    if (IoResult failed = e.items.readSubcategory(e.chosen.firstItemRecord, records)) {
+      tellFailure(term, 24, "The items could not be read.", *failed);
+      return;
+    }
+    SelectionList cells = pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
+    // The last item dated today, if there is one, is the item to work on.
+    int opening = e.rememberedItem;
+    const std::string today = todaysItemDate(clock);
+    for (int k = 1; k <= kItemsInUse; ++k)
+      if (records[static_cast<size_t>(k - 1)].itemDate == today) opening = k;
+    cells.selected = cells.previous = opening;
+    cells.writeAll(term);
+
+    Selection step = chooseFromList(term, clock, cells, gridMoves::kEightAcrossByColumn);
+    if (step.kind == Selection::Kind::Escape) {
+      term.setColour(colour::White, 0);
+      return;
+    }
+    int k = cells.selected;
+    e.rememberedItem = k;
+    const GradeItemRecord& chosen = records[static_cast<size_t>(k - 1)];
+    std::string date = chosen.itemDate;
+    if (chosen.isUndated()) {
+      std::optional<std::string> dated = newItemScreen(e, k, date);
+      if (!dated) continue;
+      date = *dated;
+    }
+    if (gradeGrid(e.s, e.items, e.chosen, k, date) == GridExit::Saved) return;
+  }
+}
+
+// The 50 category and subcategory cells, until ESC.
+void selectionScreen(DataEntry& e) {
+  Terminal& term = e.term();
+  for (;;) {
+    F1Unbound f1(term);
+    drawFrame(term, e.s.p.clock, gradeFrame(kSelectHelp));
+    SelectionList cells = categoryCells(e.index);
+    cells.selected = cells.previous = e.rememberedCell;
+    cells.writeAll(term);
+    for (bool redraw = false; !redraw;) {
+      Selection step = selectionStep(term, e.s.p.clock, cells, gridMoves::kFiveAcross);
+      if (step.kind == Selection::Kind::Escape) {
+        term.setColour(colour::White, 0);
+        return;
+      }
+      if (step.kind != Selection::Kind::Choose) continue;
+      int k = cells.selected;
+      e.rememberedCell = k;
+      CategoryCell cell = categoryCell(k);
+      const std::string& text = cells.items[static_cast<size_t>(k - 1)].text;
+      if (cell.isCategory()) {
+        // A category in use keeps its name.
+        if (!beginsWith(text, kUnusedCategoryPrefix)) continue;
+        categoryNameScreen(e, cell.category, text);
+      } else {
+        const std::string& categoryText = cells.items[static_cast<size_t>(k - 1 - cell.subcategory)].text;
+        e.chosen = {cell.category, cell.subcategory, text, categoryText,
+                    e.index.firstItemRecord(cell.category, cell.subcategory)};
+        e.rememberedItem = 1;
+        itemGrid(e);
+      }
+      redraw = true;
+    }
+  }
+}
+
+}  // namespace
+
+std::string todaysItemDate(const Clock& clock) {
+  std::string date = clock.date();  // MM-DD-YYYY
+  return date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2);
+}
+
+std::optional<std::string> dataEntry(GradeSession& s) {
+  GradeIndexTable index;
+  if (IoResult failed = loadGradeIndex(s.p.fs, index)) return failed->message();
+  IoError error;
+  std::optional<GradeItemFile> items = GradeItemFile::open(s.p.fs, &error);
+  if (!items) return error.message();
+  DataEntry entry{s, *items, index, 1, {}, 1};
+  selectionScreen(entry);
+  if (IoResult failed = items->close()) return failed->message();
+  return std::nullopt;
+}
+
+}  // namespace tw

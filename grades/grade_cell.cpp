@@ -1,0 +1,56 @@
+#include "grades/grade_cell.h"
+
+#include "common/grades.h"
+#include "common/text.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view kMarkPrefix = "---";
+constexpr std::string_view kBlank = " ";
+
+bool isEmptyMark(std::string_view text) { return beginsWith(text, kMarkPrefix); }
+// A cell of one blank holds no typed character yet.
+bool isCleared(std::string_view text) { return text == kBlank; }
+
+}  // namespace
+
+GradeCells::GradeCells(const std::vector<std::string>& slots) {
+  texts_.reserve(slots.size());
+  for (const std::string& slot : slots) texts_.push_back(cellText(slot));
+}
+
+std::string GradeCells::cellText(std::string_view slot) {
+  std::string text = withoutTrailingBlanks(slot.substr(0, kGradeCellLength));
+  return text.empty() ? std::string(kBlank) : text;
+}
+
+GradeCells::Change GradeCells::type(int cell, char c) {
+  std::string& text = textOf(cell);
+  bool fresh = isEmptyMark(text) || isCleared(text);
+  bool isDigit = c >= '0' && c <= '9';
+  bool isPoint = c == '.';
+  if (!isDigit && !isPoint) return Change::None;
+  if (!fresh) {
+    if (text.size() >= kGradeCellLength) return Change::None;
+    if (isPoint && text.find('.') != std::string::npos) return Change::None;
+  }
+  Change change = isEmptyMark(text) ? Change::Cleared : Change::Edited;
+  if (fresh) text.clear();
+  text.push_back(c);
+  return change;
+}
+
+GradeCells::Change GradeCells::backspace(int cell) {
+  std::string& text = textOf(cell);
+  if (isEmptyMark(text)) text = kBlank;
+  if (!text.empty()) text.pop_back();
+  if (!text.empty()) return Change::Edited;
+  text = kBlank;
+  return Change::Cleared;
+}
+
+std::string GradeCells::slotText(int cell) const { return fitToWidth(text(cell), kGradeSlotLength); }
+
+}  // namespace tw

@@ -1,0 +1,51 @@
+// The grade cells of the grade grid as texts, apart from the screen: what a
+// typed key or Backspace does to a cell, and what a cell stores when saved.
+// The grid draws the cells from these texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+// The longest text a cell takes: the width of a grade slot.
+constexpr size_t kGradeCellLength = 5;
+
+class GradeCells {
+ public:
+  // What a key did, for the screen to show.
+  enum class Change {
+    None,    // the key was refused: nothing changed
+    Edited,  // the text changed: the cell is written again
+    Cleared  // the text went from the empty mark (or to nothing): the cell's five places are blanked first
+  };
+
+  GradeCells() = default;
+  // One cell per slot text given (5 characters each, as the item holds them).
+  explicit GradeCells(const std::vector<std::string>& slots);
+
+  // A slot as its cell shows it: "-----" stays the empty mark, a grade loses
+  // its trailing blanks, and a slot of blanks (a grade of 0) shows one blank.
+  static std::string cellText(std::string_view slot);
+
+  int count() const { return static_cast<int>(texts_.size()); }
+  const std::string& text(int cell) const { return texts_.at(static_cast<size_t>(cell - 1)); }
+
+  // A digit, or one decimal point, appended to the grade; the first key on
+  // the empty mark (or on a cleared cell) replaces it. Any other character,
+  // a second point and a sixth character are refused.
+  Change type(int cell, char c);
+  // Drops the last character; on the empty mark, or when nothing is left,
+  // the cell becomes one blank (a grade of 0 once saved).
+  Change backspace(int cell);
+
+  // What cell i stores: its text cut or blank-filled to five characters.
+  std::string slotText(int cell) const;
+
+ private:
+  std::string& textOf(int cell) { return texts_.at(static_cast<size_t>(cell - 1)); }
+  std::vector<std::string> texts_;
+};
+
+}  // namespace tw

@@ -1,0 +1,32 @@
+#include "grades/reports_data.h"
+
+#include <vector>
+
+namespace tw {
+
+std::optional<ReportFiles> openReportFiles(FileSystem& fs) {
+  GradeIndexTable index;
+  if (loadGradeIndex(fs, index)) return std::nullopt;
+  std::optional<GradeItemFile> items = GradeItemFile::open(fs, nullptr, RecordFile::Mode::ReadOnly);
+  if (!items) return std::nullopt;
+  return ReportFiles{std::move(index), std::move(*items)};
+}
+
+IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out) {
+  out = CategoryAverages{};
+  std::vector<GradeItemRecord> items;
+  for (int s = 1; s <= kSubcategories; ++s) {
+    if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items)) return failed;
+    WeightedAverage& average = out.subcategories.at(static_cast<size_t>(s - 1));
+    average = averageOf(items, firstSlot, lastSlot);
+    out.category.add(average);
+  }
+  return std::nullopt;
+}
+
+void waitForEsc(Terminal& term, const Clock& clock) {
+  while (!isEsc(clockWait(term, clock, kReportPark))) {
+  }
+}
+
+}  // namespace tw

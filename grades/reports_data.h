@@ -1,0 +1,42 @@
+// What every grade report reads: the index loaded afresh, the item file open
+// for reading, and the weighted averages of a category's four subcategories.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "common/grades.h"
+#include "common/screen.h"
+
+namespace tw {
+
+// The grade files as a report holds them while it is shown. The item file is
+// open read-only: no report writes.
+struct ReportFiles {
+  GradeIndexTable index;
+  GradeItemFile items;  // closed as the report is left
+};
+
+// Loads the index and opens "grades.dat"; nullopt when either cannot be read.
+std::optional<ReportFiles> openReportFiles(FileSystem& fs);
+
+// The averages of one category over a range of roster slots: one per
+// subcategory (items 1 to 144 of each, dated or not) and the category's own,
+// from the four subcategories' totals added together.
+struct CategoryAverages {
+  std::array<WeightedAverage, kSubcategories> subcategories;
+  WeightedAverage category;
+
+  const WeightedAverage& subcategory(int s) const { return subcategories.at(static_cast<size_t>(s - 1)); }
+};
+
+// Reads the four subcategories of category c, each in one read of its 144 items.
+IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out);
+
+// The clock wait of a report page, until ESC.
+void waitForEsc(Terminal& term, const Clock& clock);
+
+// The park position of the report screens' clock wait.
+constexpr Position kReportPark{12, 1};
+
+}  // namespace tw

@@ -1,0 +1,168 @@
+#include "grades/student_reports.h"
+
+#include <vector>
+
+#include "common/numeric.h"
+#include "common/pages.h"
+#include "common/picture.h"
+#include "grades/category_cells.h"
+#include "grades/reports_data.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view kNotAvailable = "  N/A";
+
+// The student chosen on a student list: the text the list shows for it and
+// the roster slot its grades stand in.
+struct ChosenStudent {
+  std::string listText;
+  int slot;
+};
+
+// A screen of a student report: product title, date, a title naming the
+// student centred on row 3, and the help line.
+void drawStudentFrame(GradeSession& s, std::string_view titleLead, const ChosenStudent& student,
+                      std::string_view help) {
+  std::string title = std::string(titleLead) + student.listText;
+  s.p.term.setColour(colour::White, 0);
+  drawFrame(s.p.term, s.p.clock, Frame{title, centredColumn(title), help});
+}
+
+// The student list of F3 and F4. Runs until ESC; each F1 on a student hands
+// that student to onStudent, which gives false to leave the report.
+template <typename OnStudent>
+void studentListLoop(GradeSession& s, std::string_view help, const std::vector<TextLine>& moreHelp,
+                     OnStudent&& onStudent) {
+  Terminal& term = s.p.term;
+  F1Unbound f1(term);
+  SelectionList list = studentList(s.table, 6);
+  int remembered = 1;
+  for (;;) {
+    term.setColour(colour::White, 0);
+    drawFrame(term, s.p.clock, gradeFrame(help));
+    drawLines(term, moreHelp);
+    list.selected = list.previous = remembered;
+    list.writeAll(term);
+    // With no students F1 has nothing to act on: only ESC leaves.
+    Selection step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
+    while (step.kind == Selection::Kind::Choose && list.count() == 0)
+      step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
+    if (step.kind == Selection::Kind::Escape) break;
+    remembered = list.selected;
+    ChosenStudent student{list.items[static_cast<size_t>(remembered - 1)].text, s.table.entry(remembered).slot};
+    if (!onStudent(student)) break;
+  }
+  term.setColour(colour::White, 0);
+}
+
+// F3: every subcategory's and category's average for the student, category c
+// on rows 2 + 2c (names) and 3 + 2c (averages). Every category is shown,
+// whatever its name.
+bool showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
+  static constexpr int kAverageColumns[kSubcategories] = {23, 38, 50, 63};
+  static constexpr int kNameColumns[kSubcategories] = {20, 35, 50, 60};
+  std::array<CategoryAverages, kCategories> averages;
+  for (int c = 1; c <= kCategories; ++c)
+    if (categoryAverages(files, c, student.slot, student.slot, averages[static_cast<size_t>(c - 1)])) return false;
+
+  Terminal& term = s.p.term;
+  drawStudentFrame(s, "Grade Averages for ", student, "ESC to return");
+  for (int c = 1; c <= kCategories; ++c) {
+    const CategoryAverages& category = averages[static_cast<size_t>(c - 1)];
+    int row = 2 + 2 * c;
+    term.setColour(colour::Brown, 0);
+    term.writeAt(row, 1, files.index.categoryName(c));
+    // The fourth name is written over the end of the third.
+    for (int sub = 1; sub <= kSubcategories; ++sub)
+      term.writeAt(row, kNameColumns[sub - 1], files.index.subcategoryName(c, sub));
+    // "N/A" stands where the picture's last three positions would.
+    term.setColour(colour::White, 0);
+    for (int sub = 1; sub <= kSubcategories; ++sub)
+      term.writeAt(row + 1, kAverageColumns[sub - 1], category.subcategory(sub).shown(kNotAvailable));
+    term.writeAt(row + 1, 5, category.category.shown(kNotAvailable));
+  }
+  waitForEsc(term, s.p.clock);
+  return true;
+}
+
+// One entry of the F4 item pages: the item's date and the student's grade.
+std::string itemEntry(const GradeItemRecord& item, int slot) {
+  std::string grade = item.grade(slot);
+  return fitToWidth(item.itemDate, gradeItemField::ItemDate.length) +
+         (holdsGrade(grade) ? formatPicture(numericValue(grade), "####.##") : std::string("   N/A"));
+}
+
+// F4's item pages for subcategory (c, sub): page 1 (items 1 to 76) reads the
+// 144 items each time it is drawn, page 2 (77 to 144) shows what page 1 read.
+// Gives false when the items cannot be read.
+bool showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStudent& student, int c, int sub,
+                   const std::string& header) {
+  static constexpr std::string_view kHelp[2] = {"ESC to return              F7 - Next Page",
+                                                "ESC to return              F8 - Previous Page"};
+  static constexpr char kPageKey[2] = {'F', 'B'};
+  Terminal& term = s.p.term;
+  std::vector<GradeItemRecord> items;
+  int page = 0;
+  for (;;) {
+    if (page == 0 && files.items.readSubcategory(files.index.firstItemRecord(c, sub), items)) return false;
+    drawStudentFrame(s, "Grades for ", student, kHelp[page]);
+    drawLabelled(term, 4, 1, "Item selected = ", header);
+    const CellPage& cells = pages::kItemReportPages[static_cast<size_t>(page)];
+    term.setColour(colour::White, 0);
+    for (int k = cells.first; k <= cells.last; ++k) {
+      Position at = cells.place(k);
+      term.writeAt(at.row, at.column, itemEntry(items[static_cast<size_t>(k - 1)], student.slot));
+    }
+    for (;;) {
+      KeyCode key = clockWait(term, s.p.clock, kReportPark);
+      if (isEsc(key)) return true;
+      if (isChar(key, kPageKey[page])) break;
+    }
+    page = 1 - page;
+  }
+}
+
+// F4's category and subcategory screen for the student: the cells and moves
+// of data entry's selection screen; F1 on a subcategory shows its item pages.
+bool chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
+  Terminal& term = s.p.term;
+  SelectionList cells = categoryCells(files.index);
+  int remembered = 1;
+  for (;;) {
+    drawStudentFrame(s, "Grades for ", student, "ESC to return              Cursor keys and F1 to select");
+    cells.selected = cells.previous = remembered;
+    cells.writeAll(term);
+    // F1 on a category cell does nothing: the selection stays where it is.
+    Selection step = chooseFromList(term, s.p.clock, cells, gridMoves::kFiveAcross);
+    while (step.kind == Selection::Kind::Choose && categoryCell(cells.selected).isCategory())
+      step = chooseFromList(term, s.p.clock, cells, gridMoves::kFiveAcross);
+    if (step.kind == Selection::Kind::Escape) return true;
+    remembered = cells.selected;
+    CategoryCell chosen = categoryCell(remembered);
+    const std::string& subText = cells.items[static_cast<size_t>(remembered - 1)].text;
+    const std::string& categoryText = cells.items[static_cast<size_t>(remembered - chosen.subcategory - 1)].text;
+    if (!showItemPages(s, files, student, chosen.category, chosen.subcategory, subText + " - " + categoryText))
+      return false;
+  }
+}
+
+}  // namespace
+
+void summaryByStudent(GradeSession& s) {
+  std::optional<ReportFiles> files = openReportFiles(s.p.fs);
+  if (!files) return;
+  // "ESC to return" at column 1, the rest of the help from column 25.
+  studentListLoop(s, "ESC to return", {{25, 25, colour::Red, "Cursor keys to select          F1 - Display Info"}},
+                  [&](const ChosenStudent& student) { return showStudentSummary(s, *files, student); });
+}
+
+void gradesByStudent(GradeSession& s) {
+  std::optional<ReportFiles> files = openReportFiles(s.p.fs);
+  if (!files) return;
+  studentListLoop(s, "ESC to return              Cursor keys and F1 to select", {},
+                  [&](const ChosenStudent& student) { return chooseSubcategory(s, *files, student); });
+}
+
+}  // namespace tw

@@ -1,0 +1,393 @@
+// kelo --export: the three CSV files read back with a strict RFC 4180
+// reader, the figures against the summary's and the reports' worked examples,
+// the refusals, and the replacement of a file under a crash.
+#include "main/export.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "common/attendance.h"
+#include "common/data_folder.h"
+#include "common/grades.h"
+#include "common/picture.h"
+#include "tests/roster_fixture.h"
+#include "tests/support/csv_reader.h"
+#include "tests/support/faulty_file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace tw {
+namespace {
+
+using test::CsvTable;
+
+// A data folder built from the layouts: students in slots 1, 2, ..., the
+// school year that starts in 1996, and an untouched grade book to change.
+class ExportTest : public testing::Test {
+ protected:
+  test::TempFolder folder;
+  std::vector<RosterRecord> students;
+  std::string attendance = initialContents(dataFiles()[1], 1996);
+  std::string index = initialContents(dataFiles()[2], 1996);
+  std::string items = initialContents(dataFiles()[3], 1996);
+
+  void addStudent(const std::string& name) { students.push_back(test::studentRecord(name)); }
+
+  void setCode(int record, int slot, const std::string& code) {
+    attendance.replace(static_cast<size_t>(record - 1) * kAttendanceRecordLength + attendanceSlotOffset(slot), 2, code);
+  }
+  void nameCategory(int c, const std::string& name) {
+    for (int s = 1; s <= kSubcategories; ++s)
+      index.replace(static_cast<size_t>(gradeIndexRecordNumber(c, s) - 1) * kGradeIndexRecordLength, 15,
+                    fitToWidth(name, 15));
+  }
+  // Dates item k of (c, s) and gives it grades by roster slot.
+  void setItem(int c, int s, int k, const std::string& date, const std::string& comment, const std::string& weight,
+               const std::map<int, std::string>& grades) {
+    size_t at = static_cast<size_t>(gradeItemRecordNumber(c, s, k) - 1) * kGradeItemRecordLength;
+    GradeItemRecord item = GradeItemRecord::fromBytes(items.substr(at, kGradeItemRecordLength));
+    item.itemDate = date;
+    item.comment = comment;
+    item.weight = weight;
+    for (const auto& [slot, grade] : grades) item.setGrade(slot, grade);
+    items.replace(at, kGradeItemRecordLength, item.toBytes());
+  }
+  void writeDataFiles() const {
+    test::writeRoster(folder, students);
+    folder.write(kAttendanceFile, attendance);
+    folder.write(kGradeIndexFile, index);
+    folder.write(kGradeItemFile, items);
+  }
+
+  int exportTo(const std::string& target, std::string* said = nullptr) {
+    writeDataFiles();
+    std::string line;
+    int status = exportClassRecords(realFileSystem(), target, line);
+    if (said) *said = line;
+    return status;
+  }
+  CsvTable exported(const std::string& name) const { return test::readCsv(folder.read("out/" + name)); }
+};
+
+TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
+  addStudent("Zorn, Ada");
+  addStudent("O'Brien, \"Sam\" J");
+  addStudent("Prince");
+  students[2].contactName = fitToWidth("Lee, \"Grandma\"", rosterField::ContactName);
+  std::string said;
+  ASSERT_EQ(exportTo("out", &said), 0) << said;
+  EXPECT_EQ(said,
+            "Exported 3 students and 0 dated grade items to out/roster.csv, out/attendance.csv and "
+            "out/grades.csv.");
+
+  CsvTable roster = exported(kRosterExport);
+  ASSERT_TRUE(roster.ok()) << roster.error;
+  ASSERT_EQ(roster.rows.size(), 4u);
+  EXPECT_EQ(roster.rows[0],
+            (std::vector<std::string>{"Slot", "Name", "Last name", "First name", "Date of birth", "Sex",
+                                      "Street address", "City/State", "Zip code", "Telephone", "Contact name"}));
+  EXPECT_EQ(roster.rows[1],
+            (std::vector<std::string>{"2", "O'Brien, \"Sam\" J", "O'Brien", "\"Sam\" J", "04/01/12", "F",
+                                      "12 Elm Street", "Dayton, OH", "45402", "555-0100", "Pat O'Brien, \"Sam\" J"}));
+  EXPECT_EQ(roster.rows[2][0], "3");
+  EXPECT_EQ(roster.rows[2][2], "Prince") << "no comma: all of it the last name";
+  EXPECT_EQ(roster.rows[2][3], "");
+  EXPECT_EQ(roster.rows[2][10], "Lee, \"Grandma\"");
+  EXPECT_EQ(roster.rows[3][1], "Zorn, Ada");
+  // The quoting as it stands in the file.
+  EXPECT_NE(folder.read("out/roster.csv").find("\r\n2,\"O'Brien, \"\"Sam\"\" J\",O'Brien,\"\"\"Sam\"\" J\",04/01/12,"),
+            std::string::npos);
+}
+
+TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
+  addStudent("Adams, Amy");  // slot 1: the summary's worked example
+  addStudent("Baker, Bo");   // slot 2: nothing recorded
+  addStudent("Cole, Cy");    // slot 3: a tenth that lies halfway
+  addStudent("Dunn, Di");    // slot 4: capitals, a holiday, a non-scheduled day
+  const char* example[] = {"Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Pr", "Ta", "Ab", "Cf"};
+  for (int d = 1; d <= 10; ++d) setCode(d, 1, example[d - 1]);
+  for (int d = 1; d <= 15; ++d) setCode(d, 3, "Pr");
+  setCode(366, 3, "Ta");
+  setCode(1, 4, "PR");
+  setCode(2, 4, "Ho");
+  setCode(3, 4, "Ns");
+  setCode(182, 4, "pr");
+  ASSERT_EQ(exportTo("out"), 0);
+
+  CsvTable table = exported(kAttendanceExport);
+  ASSERT_TRUE(table.ok()) << table.error;
+  ASSERT_EQ(table.rows.size(), 5u);
+  const std::vector<std::string>& header = table.rows[0];
+  ASSERT_EQ(header.size(), 1u + 366u + 14u);
+  EXPECT_EQ(header[1], "09/01/96");
+  EXPECT_EQ(header[122], "12/31/96");
+  EXPECT_EQ(header[182], "02/29/97");
+  EXPECT_EQ(header[366], "08/31/97");
+  EXPECT_EQ(std::vector<std::string>(header.begin() + 367, header.end()),
+            (std::vector<std::string>{"School days", "Student days", "Present", "Tardy", "Absent", "Half days",
+                                      "Suspensions", "Conference days", "Holidays", "Present %", "Tardy %", "Absent %",
+                                      "Half days %", "Suspensions %"}));
+
+  auto figures = [&](size_t row) {
+    return std::vector<std::string>(table.rows[row].begin() + 367, table.rows[row].end());
+  };
+  EXPECT_EQ(table.rows[1][0], "Adams, Amy");
+  EXPECT_EQ(table.rows[1][8], "Ta");
+  EXPECT_EQ(table.rows[1][10], "Cf");
+  EXPECT_EQ(table.rows[1][11], "--");
+  EXPECT_EQ(figures(1), (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1",
+                                                  "0.0", "0.0"}));
+  EXPECT_EQ(figures(2), (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "0", "", "", "", "", ""}))
+      << "no percentages without student days, as on the summary";
+  // 15 of 16 is 93.75 and 1 of 16 is 6.25: halves go away from zero.
+  EXPECT_EQ(figures(3), (std::vector<std::string>{"16", "16", "15", "1", "0", "0", "0", "0", "0", "93.8", "6.3", "0.0",
+                                                  "0.0", "0.0"}));
+  // "PR" is present, "Ho" a school day but no student day, "Ns" nothing, "pr" a school day only.
+  EXPECT_EQ(figures(4), (std::vector<std::string>{"3", "2", "1", "0", "0", "0", "0", "0", "1", "50.0", "0.0", "0.0",
+                                                  "0.0", "0.0"}));
+  EXPECT_EQ(table.rows[4][182], "pr");
+}
+
+TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
+  addStudent("Adams, Amy");  // slot 1: 80 with weight 1 and 90 with weight 3
+  addStudent("Baker, Bo");   // slot 2: no grade anywhere
+  addStudent("Cole, Cy");    // slot 3: a cleared grade, and grades in a category still named "Cat..."
+  nameCategory(1, "Reading");
+  setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "1", {{1, "80"}, {3, ""}});
+  setItem(1, 3, 2, "09/22/96", "Test \"A\"", "3", {{1, "90"}});
+  setItem(1, 1, 1, "09/10/96", "", "1", {});                   // dated, no grades: a column, no averages
+  setItem(2, 4, 144, "10/01/96", "Last", "2", {{3, "70.5"}});  // Category Two, the last item in use
+  setItem(1, 2, 5, "XX/XX/XX", "", "1", {{1, "10"}});          // undated: no column, yet counted as the report counts
+  std::string said;
+  ASSERT_EQ(exportTo("out", &said), 0);
+  EXPECT_NE(said.find("4 dated grade items"), std::string::npos) << said;
+
+  CsvTable table = exported(kGradesExport);
+  ASSERT_TRUE(table.ok()) << table.error;
+  EXPECT_EQ(table.rows[0],
+            (std::vector<std::string>{"Name", "Reading | Homework | 09/10/96 |  | weight 1",
+                                      "Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1",
+                                      "Reading | Tests | 09/22/96 | Test \"A\" | weight 3",
+                                      "Category Two | Miscellaneous | 10/01/96 | Last | weight 2", "Reading | average",
+                                      "Reading | Projects | average", "Reading | Tests | average",
+                                      "Category Two | average", "Category Two | Miscellaneous | average"}));
+  EXPECT_EQ(table.rows[1],
+            (std::vector<std::string>{"Adams, Amy", "", "80", "90", "", "72.00", "10.00", "87.50", "", ""}))
+      << "(80 + 270) / (2 + 2) = 87.50 under Tests; the category adds the undated item's 10: 360 / 5";
+  EXPECT_EQ(table.rows[2], (std::vector<std::string>{"Baker, Bo", "", "", "", "", "", "", "", "", ""}))
+      << "empty wherever the report shows N/A";
+  EXPECT_EQ(table.rows[3],
+            (std::vector<std::string>{"Cole, Cy", "", "0", "", "70.5", "0.00", "", "0.00", "70.50", "70.50"}))
+      << "five blanks are a grade of 0";
+  // The comment's comma and quotes as they stand in the file.
+  EXPECT_NE(folder.read("out/grades.csv").find(",\"Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1\","),
+            std::string::npos);
+}
+
+TEST_F(ExportTest, EveryFileEndsItsRecordsWithCrLfAndIsPrivateToTheUser) {
+  addStudent("Adams, Amy");
+  setCode(1, 1, "Pr");
+  ASSERT_EQ(exportTo("nested/out"), 0);
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport}) {
+    std::string bytes = folder.read(std::string("nested/out/") + name);
+    EXPECT_TRUE(test::readCsv(bytes).ok()) << name;
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r')) << name;
+    struct stat info;
+    ASSERT_EQ(::stat(folder.file(std::string("nested/out/") + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+  }
+  struct stat info;
+  ASSERT_EQ(::stat(folder.file("nested/out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u) << "a folder the export makes is the user's alone";
+  EXPECT_FALSE(folder.exists("nested/out/roster.csv.new"));
+}
+
+TEST_F(ExportTest, ARosterWithoutStudentsGivesTheHeadersAlone) {
+  ASSERT_EQ(exportTo("out"), 0);
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport}) {
+    CsvTable table = exported(name);
+    ASSERT_TRUE(table.ok()) << name << ": " << table.error;
+    EXPECT_EQ(table.rows.size(), 1u) << name;
+  }
+  EXPECT_EQ(exported(kAttendanceExport).rows[0].size(), 381u);
+  EXPECT_EQ(exported(kGradesExport).rows[0], std::vector<std::string>{"Name"});
+}
+
+TEST_F(ExportTest, MissingOrDamagedDataFilesAreNamedAndNothingIsWritten) {
+  addStudent("Adams, Amy");
+  struct Case {
+    const char* file;
+    std::string bytes;  // empty: the file is removed
+    const char* said;
+  };
+  const Case cases[] = {
+      {kRosterFile, "", "Cannot read roster.dat: there is no such file here"},
+      {kAttendanceFile, std::string(1000, '-'),
+       "Cannot read attend.dat: the file is damaged (1000 bytes where a "
+       "whole one has 29280)"},
+      {kGradeIndexFile, std::string(40 * 38 + 1, ' '), "Cannot read grades.idx: the file is damaged"},
+      {kGradeItemFile, "", "Cannot read grades.dat: there is no such file here"},
+      {kResetMarker, "roster.dat.reset -> roster.dat\n", "Cannot export this folder: a database reset was interrupted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeDataFiles();
+    if (c.bytes.empty())
+      std::remove(c.file);
+    else
+      folder.write(c.file, c.bytes);
+    std::map<std::string, std::string> before;
+    for (const DataFile& file : dataFiles()) before[file.name] = folder.read(file.name);
+
+    std::string said;
+    EXPECT_EQ(exportClassRecords(realFileSystem(), "out", said), 1);
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_NE(said.find("Nothing was exported."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("out"));
+    for (const DataFile& file : dataFiles()) EXPECT_EQ(folder.read(file.name), before[file.name]) << file.name;
+    std::remove(kResetMarker);
+  }
+}
+
+TEST_F(ExportTest, AFolderThatIsAFileIsRefused) {
+  folder.write("out", "not a folder");
+  std::string said;
+  EXPECT_EQ(exportTo("out", &said), 1);
+  EXPECT_EQ(said, "Cannot create folder out: Not a directory. Nothing was exported.");
+}
+
+TEST_F(ExportTest, AFolderThatCannotBeMadeIsTold) {
+  writeDataFiles();
+  test::FaultyFileSystem fs;
+  fs.failAt(1, EACCES);
+  std::string said;
+  EXPECT_EQ(exportClassRecords(fs, "new/out", said), 1);
+  EXPECT_EQ(fs.log().front(), "mkdir new");
+  EXPECT_EQ(said, "Cannot create folder new: Permission denied. Nothing was exported.");
+  EXPECT_FALSE(folder.exists("new"));
+}
+
+TEST_F(ExportTest, TheExportChangesNothingButItsOwnFiles) {
+  addStudent("Adams, Amy");
+  setItem(1, 1, 1, "09/10/96", "Quiz", "1", {{1, "80"}});
+  writeDataFiles();
+  test::FaultyFileSystem fs;
+  fs.reset();
+  std::string said;
+  ASSERT_EQ(exportClassRecords(fs, "out", said), 0) << said;
+  for (const std::string& call : fs.log()) {
+    size_t space = call.find(' ');
+    if (space == std::string::npos) continue;  // write and sync calls, on a descriptor opened here
+    EXPECT_EQ(call.find("out", space + 1), space + 1) << call;
+  }
+}
+
+// The files of one export, and of a second one over it.
+struct ExportBytes {
+  std::string roster, attendance, grades;
+  bool operator==(const ExportBytes&) const = default;
+};
+
+TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
+  addStudent("Adams, Amy");
+  setItem(1, 1, 1, "09/10/96", "Quiz", "1", {{1, "80"}});
+  ASSERT_EQ(exportTo("out"), 0);
+  auto exportedBytes = [&] {
+    return ExportBytes{folder.read("out/roster.csv"), folder.read("out/attendance.csv"), folder.read("out/grades.csv")};
+  };
+  const ExportBytes old = exportedBytes();
+  addStudent("Baker, Bo");
+  setCode(1, 2, "Ab");
+  ASSERT_EQ(exportTo("out"), 0);
+  const ExportBytes next = exportedBytes();
+  ASSERT_NE(old.roster, next.roster);
+  ASSERT_NE(old.attendance, next.attendance);
+  ASSERT_NE(old.grades, next.grades);
+
+  auto putBackOld = [&] {
+    folder.write("out/roster.csv", old.roster);
+    folder.write("out/attendance.csv", old.attendance);
+    folder.write("out/grades.csv", old.grades);
+  };
+  test::FaultyFileSystem fs;
+  std::string said;
+  putBackOld();
+  fs.reset();
+  ASSERT_EQ(exportClassRecords(fs, "out", said), 0);
+  const int calls = fs.changingCalls();
+  ASSERT_GE(calls, 3 * 4) << "each file: create, write, sync, rename";
+
+  auto eachFileOldOrNew = [&](const std::string& when) {
+    ExportBytes now = exportedBytes();
+    EXPECT_TRUE(now.roster == old.roster || now.roster == next.roster) << when;
+    EXPECT_TRUE(now.attendance == old.attendance || now.attendance == next.attendance) << when;
+    EXPECT_TRUE(now.grades == old.grades || now.grades == next.grades) << when;
+  };
+  for (int call = 1; call <= calls; ++call) {
+    putBackOld();
+    fs.crashAt(call);
+    EXPECT_THROW((void)exportClassRecords(fs, "out", said), test::SimulatedCrash) << "call " << call;
+    eachFileOldOrNew("crash at call " + std::to_string(call) + " (" + fs.log().back() + ")");
+
+    putBackOld();
+    fs.failAt(call, ENOSPC);
+    EXPECT_EQ(exportClassRecords(fs, "out", said), 1)
+        << "call " << call << " (" << fs.log().back() << ") failed silently";
+    EXPECT_NE(said.find(": No space left on device."), std::string::npos) << said;
+    eachFileOldOrNew("failure at call " + std::to_string(call) + " (" + fs.log().back() + ")");
+    // The files it says it wrote are new; of the rest only the one that failed may be.
+    ExportBytes now = exportedBytes();
+    std::string claimed = said.substr(std::min(said.find(" Only "), said.size()));
+    int newButUnsaid = 0;
+    for (auto [path, bytes, wanted] : {std::tuple{"out/roster.csv", now.roster, next.roster},
+                                       std::tuple{"out/attendance.csv", now.attendance, next.attendance},
+                                       std::tuple{"out/grades.csv", now.grades, next.grades}}) {
+      if (claimed.find(path) != std::string::npos)
+        EXPECT_EQ(bytes, wanted) << said;
+      else if (bytes == wanted)
+        ++newButUnsaid;
+    }
+    EXPECT_LE(newButUnsaid, 1) << said;
+  }
+  // After a crash the next export still writes every file whole.
+  putBackOld();
+  fs.crashAt(2);
+  EXPECT_THROW((void)exportClassRecords(fs, "out", said), test::SimulatedCrash);
+  fs.reset();
+  ASSERT_EQ(exportClassRecords(fs, "out", said), 0) << said;
+  EXPECT_EQ(exportedBytes(), next);
+}
+
+TEST(ExportCommand, WantsExactlyOneFolder) {
+  std::vector<std::vector<std::string>> wrong = {
+      {"kelo", "--export"}, {"kelo", "--export", "a", "b"}, {"kelo", "--export", ""}};
+  for (std::vector<std::string> words : wrong) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exportCommand(static_cast<int>(argv.size()), argv.data()), 2) << words.size();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kelo --export FOLDER"), std::string::npos);
+  }
+}
+
+TEST(ExportNumbers, PlainDecimalsRoundedAsThePicturesRound) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {87.5, 2, "87.50"}, {6.25, 1, "6.3"},  {-6.25, 1, "-6.3"},         {0.125, 2, "0.13"},
+      {-0.04, 1, "0.0"},  {100, 1, "100.0"}, {12345.678, 2, "12345.68"}, {7.0f / 9.0f * 100.0f, 1, "77.8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plainDecimal(c.value, c.decimals), c.shown) << c.value;
+  EXPECT_EQ(formatPicture(6.25, "###.#"), "  6.3") << "the same rounding as the screens";
+}
+
+}  // namespace
+}  // namespace tw
