@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -143,6 +144,47 @@ TEST(Misuse, AFileSizeLimitGivesTheNotSavedMessagesRatherThanAKill) {
     EXPECT_EQ(session.sttyBefore(), session.sttyAfter());
     tally.end();
   }
+}
+
+}  // namespace
+}  // namespace tw::e2e
+
+namespace tw::e2e {
+namespace {
+
+// Last year's records on an archive: the files and the folder may only be
+// read (as root, the program runs as the user nobody, for whom that holds).
+TEST(ReadOnlyFolderEndToEnd, TheRecordsAreShownAndEachChangeIsRefusedWithItsMessage) {
+  DataFolder data;
+  writeBuiltDataFiles(data);
+  data.write("roster.dat", rosterFile({"Adams, Zoe", "Baker, Al"}));
+  for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+  const auto before = folderPicture(data.path());
+  Script start("", "kelo", ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+  TmuxSession session(data.path(), start.path());
+  ASSERT_TRUE(logIn(session)) << session.screen();
+  EXPECT_TRUE(session.waitForText("Changes cannot be saved in this folder: it is read-only.")) << session.screen();
+  session.key("F2");
+  ASSERT_TRUE(session.waitForText("F2 - Update Attendance Records")) << session.screen();
+  session.key("F2");
+  ASSERT_TRUE(session.waitForText("Global set codes:")) << session.screen();
+  session.text("X");
+  EXPECT_TRUE(session.waitForText("Not saved. Cannot write attend.dat: changes cannot be saved in this folder"))
+      << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("F2 - Update Attendance Records")) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
+  EXPECT_EQ(session.screen().find("Changes cannot be saved"), std::string::npos) << "said once";
+  session.key("Escape");
+  EXPECT_EQ(session.waitForExit(), 0) << session.screen();
+  EXPECT_EQ(session.sttyBefore(), session.sttyAfter());
+  EXPECT_EQ(folderPicture(data.path()), before);
 }
 
 }  // namespace

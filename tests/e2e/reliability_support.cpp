@@ -65,9 +65,10 @@ std::map<std::string, std::string> folderPicture(const std::string& folder) {
   return picture;
 }
 
-Script::Script(const std::string& lines, const std::string& program) {
+Script::Script(const std::string& lines, const std::string& program, const std::string& through) {
   path_ = folder_.file("start.sh");
-  folder_.write("start.sh", "#!/bin/sh\n" + lines + "\nexec " + binFolder() + "/" + program + "\n");
+  folder_.write("start.sh", "#!/bin/sh\n" + lines + "\nexec " + (through.empty() ? "" : through + " ") + binFolder() +
+                                "/" + program + "\n");
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
 }
 

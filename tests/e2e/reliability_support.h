@@ -26,10 +26,11 @@ bool logIn(TmuxSession& session);
 // Every entry of a folder: its type, size and, for small regular files, the bytes.
 std::map<std::string, std::string> folderPicture(const std::string& folder);
 
-// A shell script in its own folder that starts a program of the set after the given lines.
+// A shell script in its own folder that starts a program of the set after the
+// given lines, through `through` when set (a command that runs another).
 class Script {
  public:
-  Script(const std::string& lines, const std::string& program);
+  Script(const std::string& lines, const std::string& program, const std::string& through = "");
   const std::string& path() const { return path_; }
 
  private:
