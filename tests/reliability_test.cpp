@@ -138,12 +138,13 @@ TEST(FileModes, AResetKeepsEachFilesModeAndItsBackupIsPrivate) {
 
 TEST(FolderLock, HeldOnTheFolderItselfSoRemovingANameDoesNotFreeIt) {
   test::TempFolder folder;
+  folder.write("tallywick.lock", "");
   ASSERT_EQ(lockDataFolder().outcome, FolderLock::Taken);
-  // Nothing in the folder to remove: a second program (a process of its own,
-  // or a descriptor of its own) is turned away all the same.
+  // Whatever is removed from the folder, a second program (a process of its
+  // own, or a descriptor of its own) is turned away all the same.
   std::optional<std::vector<std::string>> names = realFileSystem().listFolder(".");
   ASSERT_TRUE(names);
-  for (const std::string& name : *names) ::unlink(name.c_str());
+  for (const std::string& name : *names) ASSERT_EQ(::unlink(name.c_str()), 0) << name;
   std::string inherited = std::getenv("TALLYWICK_LOCK_FD");
   ::unsetenv("TALLYWICK_LOCK_FD");
   EXPECT_EQ(lockDataFolder().outcome, FolderLock::HeldElsewhere);
