@@ -34,6 +34,12 @@ IoResult writeRunState(FileSystem& fs, RunState state) {
   return replaceWholeFile(fs, kRunStateFile, line);
 }
 
+namespace {
+std::optional<RunState> g_carried;
+}
+
+void carryRunState(RunState state) { g_carried = state; }
+
 HandOverMark takeHandOverMark() {
   HandOverMark mark;
   const char* value = std::getenv(kHandOverVariable);
@@ -41,13 +47,20 @@ HandOverMark takeHandOverMark() {
     mark.present = true;
     mark.freshStart = value[0] == 'n';
     mark.shellState = value + 4;
+    // A carried state means something only inside the chain.
+    if (const char* carried = std::getenv(kCarriedRunStateVariable); carried && *carried) {
+      mark.carried = parseRunState(carried);
+      carryRunState(*mark.carried);
+    }
   }
   ::unsetenv(kHandOverVariable);
+  ::unsetenv(kCarriedRunStateVariable);
   return mark;
 }
 
 RunState trustedRunState(FileSystem& fs, const HandOverMark& mark) {
-  return mark.present && !mark.freshStart ? readRunState(fs) : RunState::FreshStart;
+  if (!mark.present || mark.freshStart) return RunState::FreshStart;
+  return mark.carried ? *mark.carried : readRunState(fs);
 }
 
 std::optional<std::string> folderOfLink(const std::string& link) {
@@ -88,12 +101,15 @@ void ExecLauncher::start(std::string_view program, Resume resume) {
   if (path.size() >= PATH_MAX) refuse(std::strerror(ENAMETOOLONG));
   std::string mark = (resume == Resume::ByRunState ? "tty:" : "new:") + term_.shellState();
   ::setenv(kHandOverVariable, mark.c_str(), 1);
+  if (g_carried && resume == Resume::ByRunState)
+    ::setenv(kCarriedRunStateVariable, std::to_string(static_cast<int>(*g_carried)).c_str(), 1);
   term_.prepareForHandOver();
   std::fflush(stdout);
   char* arguments[] = {name.data(), nullptr};
   ::execv(path.c_str(), arguments);
   int reason = errno;
   ::unsetenv(kHandOverVariable);
+  ::unsetenv(kCarriedRunStateVariable);
   refuse(std::strerror(reason));
 }
 

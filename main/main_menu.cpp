@@ -59,6 +59,12 @@ Outcome openAttendance(MainSession& s) {
 std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
   static_cast<void>(s.roster.close());
   IoResult failed = writeRunState(s.p.fs, RunState::FromMainMenu);
+  // Last year's grade book on a read-only archive can still be read: the
+  // run state goes with the hand-over instead of through the file.
+  if (failed && folderIsReadOnly()) {
+    carryRunState(RunState::FromMainMenu);
+    failed = std::nullopt;
+  }
   if (!failed) {
     clearForLeaving(s.p.term);
     s.p.launcher.handOver(program);

@@ -181,6 +181,19 @@ TEST(ReadOnlyFolderEndToEnd, TheRecordsAreShownAndEachChangeIsRefusedWithItsMess
   session.key("Escape");
   ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
   EXPECT_EQ(session.screen().find("Changes cannot be saved"), std::string::npos) << "said once";
+  // The grade book can be read too: the run state goes with the hand-over.
+  session.key("F3");
+  ASSERT_TRUE(session.waitForText("F2 - Display Grade Reports")) << session.screen();
+  session.key("F2");
+  ASSERT_TRUE(session.waitForText("F1 - Summary Report by Category")) << session.screen();
+  session.key("F1");
+  ASSERT_TRUE(session.waitForText("Average Grade")) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("F1 - Summary Report by Category")) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("F2 - Display Grade Reports")) << session.screen();
+  session.key("Escape");
+  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << "back on the main menu, no password\n" << session.screen();
   session.key("Escape");
   EXPECT_EQ(session.waitForExit(), 0) << session.screen();
   EXPECT_EQ(session.sttyBefore(), session.sttyAfter());
