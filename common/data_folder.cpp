@@ -115,7 +115,8 @@ IoResult makeBackup(FileSystem& fs, const std::tm& now, std::string& folder) {
   // Two resets within one second: the second folder gets a number.
   std::string base = backupFolderName(now);
   std::string name = base;
-  for (int n = 2; fs.mkdir(name, 0755) != 0; ++n) {
+  // Only its owner may look inside: it keeps the roster too.
+  for (int n = 2; fs.mkdir(name, 0700) != 0; ++n) {
     if (errno != EEXIST || n > 99) return IoError{name, "create the folder", errno, {}};
     name = base + "-" + std::to_string(n);
   }
@@ -150,9 +151,12 @@ void removeBackup(FileSystem& fs, const std::string& folder) {
 }
 
 IoResult writeNewFile(FileSystem& fs, const DataFile& file, const std::string& bytes) {
-  int fd = fs.open(resetTemporaryName(file), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  mode_t mode = modeForReplacing(fs, file.name);
+  int fd = fs.open(resetTemporaryName(file), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return IoError{file.name, "create", errno, {}};
-  IoResult result = writeFully(fs, fd, file.name, bytes, 0);
+  IoResult result;
+  if (fs.fchmod(fd, mode) != 0) result = IoError{file.name, "create", errno, {}};
+  if (!result) result = writeFully(fs, fd, file.name, bytes, 0);
   if (fs.close(fd) != 0 && !result) result = IoError{file.name, "write", errno, {}};
   return result;
 }
@@ -198,6 +202,17 @@ std::string backupFolderName(const std::tm& now) {
 ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
                             const std::function<void(const DataFile&)>& beforeEachFile) {
   ResetOutcome outcome;
+  // A marker left by an earlier reset would, after a crash of this one, have
+  // this reset's half-written files renamed into place: that reset is
+  // completed first, or this one does not begin.
+  if (fileExists(fs, kResetMarker)) {
+    Completion earlier = completeReplacement(fs);
+    if (earlier.error) {
+      outcome.result = earlier.filesInPlace ? ResetOutcome::Result::NothingReplaced : ResetOutcome::Result::Unfinished;
+      outcome.error = earlier.error;
+      return outcome;
+    }
+  }
   std::string backup;
   if ((outcome.error = makeBackup(fs, now, backup))) return outcome;
 
@@ -243,13 +258,18 @@ ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
   return outcome;
 }
 
+bool folderIsReadOnly() {
+  if (mayChange(kHere)) return false;
+  for (const DataFile& file : dataFiles())
+    if (mayChange(file.name)) return false;
+  return true;
+}
+
 IoResult finishInterruptedReset(FileSystem& fs) {
   if (fileExists(fs, kResetMarker)) {
-    Completion done = completeReplacement(fs);
-    // With every file in place, a marker that could not be removed is only
-    // looked at again next time.
-    if (!done.filesInPlace) return done.error;
-    return std::nullopt;
+    // A marker that could not be removed is a failure too: a later reset
+    // would otherwise start with it in place.
+    return completeReplacement(fs).error;
   }
   removeUnusedTemporaries(fs);
   removeBackupsOfFilesStillInUse(fs);

@@ -53,14 +53,21 @@ struct ResetOutcome {
   IoResult error;
 };
 
-// Keeps the existing data files in a new backup folder, then replaces all
-// four with their initial contents, all or nothing. beforeEachFile is called
+// Completes a reset that an earlier marker says was under way, then keeps the
+// existing data files in a new backup folder, then replaces all four with
+// their initial contents, all or nothing. New files keep the old ones' modes. beforeEachFile is called
 // before each new file is written (the progress lines).
 ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
                             const std::function<void(const DataFile&)>& beforeEachFile = {});
 
 // A reset that a crash interrupted part-way is finished (or undone) so that
 // the data files are all old or all new. Run before any program reads a file.
+// Fails when the marker stays, even with every file in place.
 IoResult finishInterruptedReset(FileSystem& fs);
+
+// True when nothing in the current folder can be changed: the folder may not
+// be written (or is on a read-only file system) and neither may any data file
+// in it, as on an archive of an earlier year.
+bool folderIsReadOnly();
 
 }  // namespace tw

@@ -1,7 +1,10 @@
 #include "common/program.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "common/data_folder.h"
 
@@ -23,13 +26,33 @@ std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& inf
   return 2;
 }
 
+namespace {
+
+// Gives the terminal back first when this program is inside a hand-over
+// chain: the previous program left it raw, and the message must be readable.
+void refuse(const HandOverMark& mark, const std::string& message) {
+  if (mark.present) openRealTerminal(mark.shellState)->shutdown();
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<int(Platform&, RunState)>& body) {
   if (std::optional<int> status = handleArguments(argc, argv, info)) return *status;
+  // A file grown past the size limit: the write fails (EFBIG) and the screen
+  // says the change was not saved, rather than the program being killed.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   HandOverMark mark = takeHandOverMark();
-  if (lockDataFolder() == FolderLock::HeldElsewhere) {
-    std::fprintf(stderr, "Tallywick is already running in this folder.\n");
+  FolderLockResult lock = lockDataFolder();
+  if (lock.outcome == FolderLock::HeldElsewhere) {
+    refuse(mark, "Tallywick is already running in this folder.");
+    return 1;
+  }
+  // Without the lock, only a folder where nothing can be changed is safe.
+  if (lock.outcome == FolderLock::Failed && !folderIsReadOnly()) {
+    refuse(mark, std::string("Tallywick cannot lock this folder: ") + std::strerror(lock.errorNumber));
     return 1;
   }
   FileSystem& fs = realFileSystem();
@@ -44,7 +67,16 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
   }
   ExecLauncher launcher(*term);
   Platform platform{*term, systemClock(), fs, launcher};
-  int status = body(platform, trustedRunState(fs, mark));
+  int status;
+  try {
+    status = body(platform, trustedRunState(fs, mark));
+  } catch (const std::exception& error) {
+    // Every record write was whole and synced when it was made: what is on
+    // disk is sound. The terminal goes back before the message is written.
+    term->shutdown();
+    std::fprintf(stderr, "%s ended on an internal error: %s\n", info.name, error.what());
+    return 1;
+  }
   term->shutdown();
   return status;
 }

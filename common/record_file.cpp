@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +38,7 @@ class PosixFileSystem final : public FileSystem {
   int fsync(int fd) override { return ::fsync(fd); }
   int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
   int fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
+  int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
   int close(int fd) override { return ::close(fd); }
   int stat(const std::string& path, struct stat* info) override { return ::stat(path.c_str(), info); }
   int rename(const std::string& from, const std::string& to) override {
@@ -67,6 +70,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+int FileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
 FileSystem& realFileSystem() {
   static PosixFileSystem fs;
   return fs;
@@ -89,12 +94,28 @@ std::optional<long long> fileSize(FileSystem& fs, const std::string& path) {
 }
 
 std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path, IoError* error) {
-  auto fail = [&](const char* action) -> std::optional<std::string> {
-    if (error) *error = IoError{path, action, errno, {}};
+  auto fail = [&](const char* action, int errorNumber, std::string detail = {}) -> std::optional<std::string> {
+    if (error) *error = IoError{path, action, errorNumber, std::move(detail)};
     return std::nullopt;
   };
-  int fd = fs.open(path, O_RDONLY, 0);
-  if (fd < 0) return fail("open");
+  // Non-blocking, so that a FIFO under the name is not waited on.
+  int fd = fs.open(path, O_RDONLY | O_NONBLOCK, 0);
+  if (fd < 0) return fail("open", errno);
+  struct stat info;
+  if (fs.fstat(fd, &info) != 0) {
+    int saved = errno;
+    fs.close(fd);
+    return fail("read", saved);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    fs.close(fd);
+    if (S_ISDIR(info.st_mode)) return fail("read", EISDIR);
+    return fail("read", EINVAL, "it is not a regular file");
+  }
+  if (info.st_size > kLongestSmallFile) {
+    fs.close(fd);
+    return fail("read", EFBIG, "the file is damaged (far too long)");
+  }
   std::string bytes;
   char buffer[4096];
   for (;;) {
@@ -102,11 +123,15 @@ std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path
     if (n < 0) {
       int saved = errno;
       fs.close(fd);
-      errno = saved;
-      return fail("read");
+      return fail("read", saved);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
+    // Growing while being read: never more than the cap.
+    if (static_cast<long long>(bytes.size()) > kLongestSmallFile) {
+      fs.close(fd);
+      return fail("read", EFBIG, "the file is damaged (far too long)");
+    }
   }
   fs.close(fd);
   return bytes;
@@ -135,11 +160,21 @@ IoResult syncFolder(FileSystem& fs, const std::string& folder) {
   return std::nullopt;
 }
 
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode) {
+mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileMode) {
+  struct stat info;
+  if (fs.stat(path, &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  return newFileMode;
+}
+
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t newFileMode) {
   std::string temporary = path + ".new";
-  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode);
+  mode_t mode = modeForReplacing(fs, path, newFileMode);
+  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return IoError{path, "create", errno, {}};
-  IoResult result = writeFully(fs, fd, path, bytes, 0);
+  // The umask has no say: the file keeps exactly the mode it had.
+  IoResult result;
+  if (fs.fchmod(fd, mode) != 0) result = IoError{path, "create", errno, {}};
+  if (!result) result = writeFully(fs, fd, path, bytes, 0);
   if (fs.close(fd) != 0 && !result) result = IoError{path, "write", errno, {}};
   if (result) {
     fs.unlink(temporary);
@@ -153,32 +188,43 @@ IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_v
   return syncFolder(fs, folderOf(path));
 }
 
-FolderLock lockDataFolder(const std::string& lockFile) {
+FolderLockResult lockDataFolder(const std::string& folder) {
   static const char* kLockVariable = "TALLYWICK_LOCK_FD";
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
+  struct stat named;
+  if (::stat(folder.c_str(), &named) != 0) return {FolderLock::Failed, errno};
   // After a hand-over the descriptor of the previous program is still open
   // (and its lock ours): use it rather than piling up one more per hand-over.
   if (const char* inherited = std::getenv(kLockVariable)) {
     int fd = std::atoi(inherited);
-    struct stat held, named;
-    if (fd > 2 && ::fstat(fd, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::fcntl(fd, F_SETLK, &lock) == 0)
-      return FolderLock::Taken;
+    struct stat held;
+    if (fd > 2 && ::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {FolderLock::Taken, 0};
+      if (errno == EWOULDBLOCK) return {FolderLock::HeldElsewhere, 0};
+    }
   }
-  // Deliberately without O_CLOEXEC and never closed: closing any descriptor
-  // of the file would drop the lock.
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
-  if (fd < 0) return FolderLock::Unavailable;  // a read-only folder: nothing can be written anyway
-  if (::fcntl(fd, F_SETLK, &lock) == 0) {
+  // Deliberately without O_CLOEXEC and never closed: the lock belongs to this
+  // open folder and goes with the last descriptor of it.
+  int fd;
+  do fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {FolderLock::Failed, errno};
+  int rc;
+  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
     ::setenv(kLockVariable, std::to_string(fd).c_str(), 1);
-    return FolderLock::Taken;
+    return {FolderLock::Taken, 0};
   }
   int reason = errno;
   ::close(fd);
-  if (reason == EACCES || reason == EAGAIN) return FolderLock::HeldElsewhere;
-  return FolderLock::Unavailable;
+  if (reason == EWOULDBLOCK) return {FolderLock::HeldElsewhere, 0};
+  return {FolderLock::Failed, reason};
+}
+
+bool mayChange(const std::string& path) {
+  struct statvfs volume;
+  if (::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY)) return false;
+  return ::access(path.c_str(), W_OK) == 0;
 }
 
 // RecordFile --------------------------------------------------------------
@@ -188,19 +234,40 @@ std::optional<RecordFile> RecordFile::open(FileSystem& fs, const std::string& pa
   int flags = O_RDWR;
   if (mode == Mode::ReadOnly) flags = O_RDONLY;
   if (mode == Mode::CreateIfMissing) flags |= O_CREAT;
-  int fd = fs.open(path, flags, 0644);
+  // Non-blocking, so that a FIFO under the name is not waited on (it is
+  // refused below); no effect on a regular file.
+  int fd = fs.open(path, flags | O_NONBLOCK, kNewFileMode);
+  bool readOnly = mode == Mode::ReadOnly;
+  if (fd < 0 && mode != Mode::ReadOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A folder the teacher may only read: the records can still be shown.
+    int reason = errno;
+    fd = fs.open(path, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0) errno = reason;
+    readOnly = true;
+  }
   if (fd < 0) {
     if (error) *error = IoError{path, "open", errno, {}};
     return std::nullopt;
   }
-  return RecordFile(fs, path, recordLength, fd);
+  struct stat info {};
+  if (fs.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    bool folder = S_ISDIR(info.st_mode);
+    fs.close(fd);
+    if (error) *error = IoError{path, "open", folder ? EISDIR : EINVAL, folder ? "" : "it is not a regular file"};
+    return std::nullopt;
+  }
+  return RecordFile(fs, path, recordLength, fd, readOnly);
 }
 
-RecordFile::RecordFile(FileSystem& fs, std::string path, size_t recordLength, int fd)
-    : fs_(&fs), path_(std::move(path)), recordLength_(recordLength), fd_(fd) {}
+RecordFile::RecordFile(FileSystem& fs, std::string path, size_t recordLength, int fd, bool readOnly)
+    : fs_(&fs), path_(std::move(path)), recordLength_(recordLength), fd_(fd), readOnly_(readOnly) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fs_(other.fs_), path_(std::move(other.path_)), recordLength_(other.recordLength_), fd_(other.fd_) {
+    : fs_(other.fs_),
+      path_(std::move(other.path_)),
+      recordLength_(other.recordLength_),
+      fd_(other.fd_),
+      readOnly_(other.readOnly_) {
   other.fd_ = -1;
 }
 
@@ -211,6 +278,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     path_ = std::move(other.path_);
     recordLength_ = other.recordLength_;
     fd_ = other.fd_;
+    readOnly_ = other.readOnly_;
     other.fd_ = -1;
   }
   return *this;
@@ -221,6 +289,12 @@ RecordFile::~RecordFile() { static_cast<void>(close()); }
 IoError RecordFile::errorFor(const std::string& action, int errorNumber) const {
   return IoError{path_, action, errorNumber, {}};
 }
+
+namespace {
+IoError readOnlyError(const std::string& path) {
+  return IoError{path, "write", EROFS, "changes cannot be saved in this folder"};
+}
+}  // namespace
 
 long long RecordFile::sizeInBytes() const {
   struct stat info;
@@ -288,6 +362,7 @@ IoResult RecordFile::readRange(int first, int count, std::string& out) const {
 
 IoResult RecordFile::write(int n, std::string_view record) {
   if (fd_ < 0) return errorFor("write", EBADF);
+  if (readOnly_) return readOnlyError(path_);
   if (record.size() != recordLength_) {
     IoError error = errorFor("write", EINVAL);
     error.detail = "a record must be " + std::to_string(recordLength_) + " bytes";
@@ -310,6 +385,7 @@ IoResult RecordFile::write(int n, std::string_view record) {
 
 IoResult RecordFile::append(std::string_view record) {
   if (fd_ < 0) return errorFor("write", EBADF);
+  if (readOnly_) return readOnlyError(path_);
   if (record.size() != recordLength_) {
     IoError error = errorFor("write", EINVAL);
     error.detail = "a record must be " + std::to_string(recordLength_) + " bytes";
@@ -326,6 +402,7 @@ IoResult RecordFile::append(std::string_view record) {
 
 IoResult RecordFile::sync() {
   if (fd_ < 0) return errorFor("write", EBADF);
+  if (readOnly_) return readOnlyError(path_);
   if (fs_->fdatasync(fd_) != 0) return errorFor("write", errno);
   return std::nullopt;
 }

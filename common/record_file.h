@@ -27,6 +27,8 @@ class FileSystem {
   virtual int fsync(int fd) = 0;
   virtual int ftruncate(int fd, off_t length) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
+  // Not a change to any file's bytes: a new file is given the old one's mode.
+  virtual int fchmod(int fd, mode_t mode);
   virtual int close(int fd) = 0;
   virtual int stat(const std::string& path, struct stat* info) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
@@ -64,13 +66,23 @@ bool fileExists(FileSystem& fs, const std::string& path);
 // Size in bytes, or nullopt when the file is missing (or cannot be looked at).
 std::optional<long long> fileSize(FileSystem& fs, const std::string& path);
 
-// Whole small files (the run state, the setup file).
+// The mode of every file the programs create: the roster holds addresses and
+// telephone numbers, the setup file the password's hash.
+constexpr mode_t kNewFileMode = 0600;
+
+// Whole small files (the run state, the setup file): only a regular file of at
+// most kLongestSmallFile bytes is read (a FIFO, a device or a huge file where a
+// few bytes belong is a damaged file, never waited on or loaded whole).
 // A missing file gives nullopt with error->errorNumber == ENOENT.
+constexpr long long kLongestSmallFile = 64 * 1024;
 std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path, IoError* error = nullptr);
 // Writes the bytes to a temporary name beside the file, syncs them and renames
 // the temporary over the file, so a crash leaves either the old or the new file.
-// The new file gets the permissions `mode` (0600 for personal data).
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode = 0644);
+// The new file keeps the old one's mode; where there was none it gets newFileMode.
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes,
+                          mode_t newFileMode = kNewFileMode);
+// The permission bits a file that replaces `path` is to have.
+mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileMode = kNewFileMode);
 
 // Writes all of the bytes at the offset, carrying on after short writes, then
 // (unless told not to) syncs the data. Used by RecordFile and whole-file writers.
@@ -80,13 +92,24 @@ IoResult writeFully(FileSystem& fs, int fd, const std::string& name, std::string
 // Syncs a folder so that renames and new names in it survive a power cut.
 IoResult syncFolder(FileSystem& fs, const std::string& folder);
 
-// One program of the set at a time per data folder: an fcntl lock on a lock
-// file, held until the process ends. The descriptor survives the exec of a
-// hand-over, so the lock covers the whole chain of programs; a program that
-// was handed over finds the lock already its own.
-enum class FolderLock { Taken, HeldElsewhere, Unavailable };
-constexpr const char* kLockFile = "tallywick.lock";
-FolderLock lockDataFolder(const std::string& lockFile = kLockFile);
+// One program of the set at a time per data folder: a flock on the folder
+// itself (a lock on a file in it would go with the file's name), held until
+// the process ends. The descriptor survives the exec of a hand-over, so the
+// lock covers the whole chain of programs; a program that was handed over
+// finds the lock already its own.
+//   Taken: this process holds it.  HeldElsewhere: another program runs here.
+//   Failed: no lock could be taken (errorNumber says why); running unlocked
+//     is safe only where nothing in the folder can be changed.
+enum class FolderLock { Taken, HeldElsewhere, Failed };
+struct FolderLockResult {
+  FolderLock outcome = FolderLock::Failed;
+  int errorNumber = 0;
+};
+FolderLockResult lockDataFolder(const std::string& folder = ".");
+
+// Whether this process could change the file or folder at the path (its
+// permissions and a read-only file system both count).
+bool mayChange(const std::string& path);
 
 // A file of fixed-length records, numbered from 1. Reads and writes are whole
 // records at the record's offset; a record number outside the file is refused,
@@ -100,7 +123,10 @@ class RecordFile {
     CreateIfMissing  // an absent file is created empty
   };
 
-  // Opens the file; nullopt (and *error filled) when it cannot be opened.
+  // Opens the file; nullopt (and *error filled) when it cannot be opened, or
+  // when it is no regular file. With ReadWrite and CreateIfMissing, a file
+  // that exists but may not be written (a read-only folder) is opened for
+  // reading only (isReadOnly()).
   static std::optional<RecordFile> open(FileSystem& fs, const std::string& path, size_t recordLength, Mode mode,
                                         IoError* error = nullptr);
 
@@ -135,15 +161,19 @@ class RecordFile {
   // Syncs and closes; further calls fail. Also done by the destructor.
   IoResult close();
   bool isOpen() const { return fd_ >= 0; }
+  // Opened for reading only, because the file could not be opened for
+  // writing (a read-only folder): every write is refused.
+  bool isReadOnly() const { return readOnly_; }
 
  private:
-  RecordFile(FileSystem& fs, std::string path, size_t recordLength, int fd);
+  RecordFile(FileSystem& fs, std::string path, size_t recordLength, int fd, bool readOnly = false);
   IoError errorFor(const std::string& action, int errorNumber) const;
 
   FileSystem* fs_;
   std::string path_;
   size_t recordLength_;
   int fd_;
+  bool readOnly_ = false;
 };
 
 }  // namespace tw

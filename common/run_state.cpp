@@ -34,6 +34,12 @@ IoResult writeRunState(FileSystem& fs, RunState state) {
   return replaceWholeFile(fs, kRunStateFile, line);
 }
 
+namespace {
+std::optional<RunState> g_carried;
+}
+
+void carryRunState(RunState state) { g_carried = state; }
+
 HandOverMark takeHandOverMark() {
   HandOverMark mark;
   const char* value = std::getenv(kHandOverVariable);
@@ -41,38 +47,70 @@ HandOverMark takeHandOverMark() {
     mark.present = true;
     mark.freshStart = value[0] == 'n';
     mark.shellState = value + 4;
+    // A carried state means something only inside the chain.
+    if (const char* carried = std::getenv(kCarriedRunStateVariable); carried && *carried) {
+      mark.carried = parseRunState(carried);
+      carryRunState(*mark.carried);
+    }
   }
   ::unsetenv(kHandOverVariable);
+  ::unsetenv(kCarriedRunStateVariable);
   return mark;
 }
 
 RunState trustedRunState(FileSystem& fs, const HandOverMark& mark) {
-  return mark.present && !mark.freshStart ? readRunState(fs) : RunState::FreshStart;
+  if (!mark.present || mark.freshStart) return RunState::FreshStart;
+  return mark.carried ? *mark.carried : readRunState(fs);
 }
 
-std::string programFolder() {
-  char path[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string full(path, static_cast<size_t>(length));
-  size_t slash = full.rfind('/');
-  return slash == std::string::npos ? std::string() : full.substr(0, slash);
+std::optional<std::string> folderOfLink(const std::string& link) {
+  // Grown until the whole target fits: a path is never cut short.
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0) return std::nullopt;
+    if (static_cast<size_t>(length) < target.size()) {
+      target.resize(static_cast<size_t>(length));
+      break;
+    }
+    if (target.size() > (1u << 20)) return std::nullopt;
+    target.resize(target.size() * 2);
+  }
+  size_t slash = target.rfind('/');
+  if (target[0] != '/' || slash == std::string::npos) return std::nullopt;
+  return slash == 0 ? std::string("/") : target.substr(0, slash);
 }
+
+std::optional<std::string> programFolder() { return folderOfLink("/proc/self/exe"); }
 
 void ExecLauncher::start(std::string_view program, Resume resume) {
   std::string name(program);
-  std::string path = programFolder() + "/" + name;
+  std::optional<std::string> folder = programFolder();
+  std::string path = folder ? (*folder == "/" ? "/" : *folder + "/") + name : std::string();
+  auto refuse = [&](const char* reason) {
+    term_.shutdown();
+    if (path.empty())
+      std::fprintf(stderr, "Tallywick cannot start %s: %s\n", name.c_str(), reason);
+    else
+      std::fprintf(stderr, "Tallywick cannot start %s (%s): %s\n", name.c_str(), path.c_str(), reason);
+    std::exit(127);
+  };
+  // Never a guess: a program found anywhere but beside this one could be
+  // anything.
+  if (!folder) refuse("the folder of the running program cannot be found");
+  if (path.size() >= PATH_MAX) refuse(std::strerror(ENAMETOOLONG));
   std::string mark = (resume == Resume::ByRunState ? "tty:" : "new:") + term_.shellState();
   ::setenv(kHandOverVariable, mark.c_str(), 1);
+  if (g_carried && resume == Resume::ByRunState)
+    ::setenv(kCarriedRunStateVariable, std::to_string(static_cast<int>(*g_carried)).c_str(), 1);
   term_.prepareForHandOver();
   std::fflush(stdout);
   char* arguments[] = {name.data(), nullptr};
   ::execv(path.c_str(), arguments);
   int reason = errno;
   ::unsetenv(kHandOverVariable);
-  term_.shutdown();
-  std::fprintf(stderr, "Tallywick cannot start %s (%s): %s\n", name.c_str(), path.c_str(), std::strerror(reason));
-  std::exit(127);
+  ::unsetenv(kCarriedRunStateVariable);
+  refuse(std::strerror(reason));
 }
 
 }  // namespace tw

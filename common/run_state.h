@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,16 @@ struct HandOverMark {
   bool present = false;
   bool freshStart = false;  // the program that handed over was itself not trusted
   std::string shellState;  // the shell's terminal modes, for the last program to restore
+  // The run state carried by the hand-over itself, in a folder where
+  // "kelo.sta" cannot be written (a read-only archive of last year's records).
+  std::optional<RunState> carried;
 };
 constexpr const char* kHandOverVariable = "TALLYWICK_HANDOVER";
+constexpr const char* kCarriedRunStateVariable = "TALLYWICK_RUN_STATE";
+// From now on every hand-over of this program carries the run state with it,
+// for the started program to act on in place of the file's. A program that
+// received a carried state passes it on in the same way.
+void carryRunState(RunState state);
 // Reads the mark and removes it from the environment, so that nothing this
 // program starts in other ways inherits it.
 HandOverMark takeHandOverMark();
@@ -74,7 +83,11 @@ class ExecLauncher final : public Launcher {
   Terminal& term_;
 };
 
-// The folder the running program was started from (from /proc/self/exe).
-std::string programFolder();
+// The folder the running program was started from (from /proc/self/exe);
+// nullopt when it cannot be told. folderOfLink: the folder of a symbolic
+// link's target, read whole however long it is (nullopt when unreadable or
+// not an absolute path).
+std::optional<std::string> programFolder();
+std::optional<std::string> folderOfLink(const std::string& link);
 
 }  // namespace tw

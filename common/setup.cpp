@@ -83,7 +83,12 @@ LoadedSetup loadSetupFile(FileSystem& fs) {
   if (std::optional<SetupFile> setup = decodeSetup(*bytes)) {
     loaded.outcome = SetupLoad::Loaded;
     loaded.setup = std::move(*setup);
+    return loaded;
   }
+  // There but cut short: the password it held is not known, which is not the
+  // same as there being none.
+  loaded.outcome = SetupLoad::Unreadable;
+  loaded.error = IoError{kSetupFile, "read", EINVAL, "the file is damaged"};
   return loaded;
 }
 

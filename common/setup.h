@@ -48,7 +48,8 @@ struct LoadedSetup {
   SetupFile setup;  // five empty strings unless Loaded
   IoError error;    // what went wrong when Unreadable
 };
-// Missing: there is no file, or it holds fewer than five separators.
+// Missing: there is no file. Unreadable: it cannot be read, is no regular
+// file, or holds fewer than five separators (damaged).
 LoadedSetup loadSetupFile(FileSystem& fs);
 
 // Replaces the file whole: a crash leaves the old file or the new one, never

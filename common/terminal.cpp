@@ -4,15 +4,20 @@
 #include <curses.h>
 #include <term.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace tw {
 
@@ -68,6 +73,67 @@ std::deque<KeyCode> KeyBindings::translate(const RawKey& key) const {
 
 // Screen characters ---------------------------------------------------------
 
+namespace {
+
+// Characters that do not take exactly one cell, or draw nothing: controls,
+// combining and zero-width marks, direction and format controls, wide
+// (East Asian, emoji) characters, private use and noncharacters.
+bool isOneCellCharacter(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kNotOneCell[] = {
+      {0x0000, 0x001f},   {0x007f, 0x009f},   {0x00ad, 0x00ad},   {0x0300, 0x036f},   {0x0483, 0x0489},
+      {0x0591, 0x05c7},   {0x0600, 0x0605},   {0x0610, 0x061a},   {0x061c, 0x061c},   {0x064b, 0x065f},
+      {0x0670, 0x0670},   {0x06d6, 0x06ed},   {0x0700, 0x074f},   {0x0900, 0x0903},   {0x093a, 0x094f},
+      {0x1100, 0x115f},   {0x1160, 0x11ff},   {0x180b, 0x180f},   {0x1ab0, 0x1aff},   {0x1dc0, 0x1dff},
+      {0x200b, 0x200f},   {0x2028, 0x202e},   {0x2060, 0x206f},   {0x20d0, 0x20ff},   {0x231a, 0x231b},
+      {0x2329, 0x232a},   {0x23e9, 0x23ec},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x26aa, 0x26ab},
+      {0x26bd, 0x26be},   {0x26c4, 0x26c5},   {0x2705, 0x2705},   {0x270a, 0x270b},   {0x2728, 0x2728},
+      {0x274c, 0x274c},   {0x2753, 0x2755},   {0x2795, 0x2797},   {0x2b1b, 0x2b1c},   {0x2e80, 0x303e},
+      {0x3040, 0xa4cf},   {0xa960, 0xa97f},   {0xac00, 0xd7ff},   {0xd800, 0xdfff},   {0xe000, 0xf8ff},
+      {0xf900, 0xfaff},   {0xfe00, 0xfe0f},   {0xfe10, 0xfe19},   {0xfe20, 0xfe6f},   {0xfeff, 0xfeff},
+      {0xff00, 0xff60},   {0xffe0, 0xffe6},   {0xfff0, 0xffff},   {0x1f000, 0x1faff}, {0x20000, 0x10ffff},
+  };
+  for (const Range& range : kNotOneCell)
+    if (c >= range.first && c <= range.last) return false;
+  return c <= 0x10ffff;
+}
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+size_t sequenceLength(std::string_view text, size_t i, char32_t& code) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  unsigned char lead = byte(0);
+  size_t length;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0f;
+    if (lead == 0xe0) low = 0xa0;   // below: overlong
+    if (lead == 0xed) high = 0x9f;  // above: surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07;
+    if (lead == 0xf0) low = 0x90;   // below: overlong
+    if (lead == 0xf4) high = 0x8f;  // above: past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    unsigned char next = byte(k);
+    if (k == 1 ? (next < low || next > high) : (next & 0xc0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3f);
+  }
+  return length;
+}
+
+}  // namespace
+
 std::u32string screenCharacters(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
@@ -79,20 +145,15 @@ std::u32string screenCharacters(std::string_view text) {
       ++i;
       continue;
     }
-    size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
-    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0f : lead & 0x1f;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xc0) != 0x80) valid = false;
-      code = (code << 6) | (next & 0x3f);
-    }
-    if (!valid) {
+    char32_t code = 0;
+    size_t length = sequenceLength(text, i, code);
+    if (length == 0) {
+      // Every byte of a malformed sequence is a blank of its own.
       out.push_back(U' ');
       ++i;
       continue;
     }
-    out.push_back(code);
+    out.push_back(isOneCellCharacter(code) ? code : U' ');
     i += length;
   }
   return out;
@@ -243,13 +304,77 @@ struct RestoreOnSignal {
 };
 RestoreOnSignal g_restore;
 
-extern "C" void restoreAndExit(int signalNumber) {
+// Set while curses has the terminal.
+volatile sig_atomic_t g_terminalTaken = 0;
+
+void restoreTerminalNow() {
+  if (!g_terminalTaken) return;
+  g_terminalTaken = 0;
   if (g_restore.sequenceLength > 0) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_restore.sequence, g_restore.sequenceLength);
-    (void)ignored;
+    (void)ignored;  // nothing more can be done about a terminal that takes no bytes
   }
   if (g_restore.haveShellModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_restore.shellModes);
+}
+
+// SIGHUP, SIGTERM, SIGINT, SIGQUIT: the terminal back, then the end.
+extern "C" void restoreAndExit(int signalNumber) {
+  restoreTerminalNow();
   ::_exit(128 + signalNumber);
+}
+
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL) or abort: the terminal back,
+// then the signal's own default action (the handler is reset on entry), so
+// that the exit status and any core dump still tell what happened.
+extern "C" void restoreAndDie(int signalNumber) {
+  restoreTerminalNow();
+  ::raise(signalNumber);
+}
+
+// An exception that nothing caught, or a throw from where none may come:
+// the terminal back, then what was thrown, then abort as usual.
+[[noreturn]] void restoreAndTerminate() {
+  restoreTerminalNow();
+  std::fprintf(stderr, "Tallywick ended on an internal error");
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, ": %s", error.what());
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, ".\n");
+  std::abort();
+}
+
+void installRestoringHandlers() {
+  struct sigaction action {};
+  action.sa_handler = restoreAndExit;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+  struct sigaction fatal {};
+  fatal.sa_handler = restoreAndDie;
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int signalNumber : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaction(signalNumber, &fatal, nullptr);
+  std::set_terminate(restoreAndTerminate);
+}
+
+// After curses found no key: true when none can ever come (end of file, an
+// input error, a hang-up), as opposed to a wait that ran out.
+bool inputIsGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready;
+  do ready = ::poll(&input, 1, 0);
+  while (ready < 0 && errno == EINTR);
+  if (ready < 0) return true;
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(input.revents & POLLIN)) return false;
+  // Readable, and yet curses read nothing: the end of the input, unless a
+  // key came in just now.
+  int waiting = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
 }
 
 void appendCapability(const char* name) {
@@ -318,10 +443,8 @@ class CursesTerminal final : public Terminal {
     g_restore.shellModes = shellModes_;
     g_restore.sequenceLength = 0;
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(name);
-    struct sigaction action {};
-    action.sa_handler = restoreAndExit;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+    g_terminalTaken = 1;
+    installRestoringHandlers();
 
     werase(stdscr);
     wnoutrefresh(stdscr);
@@ -338,6 +461,7 @@ class CursesTerminal final : public Terminal {
   void shutdown() override {
     if (!active_) return;
     active_ = false;
+    g_terminalTaken = 0;
     endwin();
     if (haveShellModes_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
     std::fflush(stdout);
@@ -351,6 +475,8 @@ class CursesTerminal final : public Terminal {
       mvwadd_wch(pad_, row - 1, column - 1, box);
       return;
     }
+    // What this terminal's locale does not show in one cell is a blank.
+    if (ch > 0x7f && ::wcwidth(static_cast<wchar_t>(ch)) != 1) ch = U' ';
     wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
     cchar_t cell;
     setcchar(&cell, text, A_NORMAL, 0, nullptr);
@@ -371,6 +497,11 @@ class CursesTerminal final : public Terminal {
       wint_t ch = 0;
       int kind = wget_wch(pad_, &ch);
       if (kind == ERR) {
+        // No key will ever come: waiting on would spin. As a hang-up.
+        if (inputIsGone()) {
+          shutdown();
+          ::_exit(128 + SIGHUP);
+        }
         if (timeoutMs < 0) continue;
         return std::nullopt;
       }

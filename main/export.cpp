@@ -330,8 +330,8 @@ int exportCommand(int argc, char** argv) {
     return 2;
   }
   // Not while another program of the set may be changing the files. A folder
-  // where no lock file can be made cannot be changed by anyone either.
-  if (lockDataFolder() == FolderLock::HeldElsewhere) {
+  // whose lock cannot be taken is only read here.
+  if (lockDataFolder().outcome == FolderLock::HeldElsewhere) {
     std::fprintf(stderr, "Tallywick is already running in this folder.\n");
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/data_folder.h"
 #include "common/screen.h"
 #include "main/attendance_menu.h"
 #include "main/change_password.h"
@@ -58,6 +59,12 @@ Outcome openAttendance(MainSession& s) {
 std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
   static_cast<void>(s.roster.close());
   IoResult failed = writeRunState(s.p.fs, RunState::FromMainMenu);
+  // Last year's grade book on a read-only archive can still be read: the
+  // run state goes with the hand-over instead of through the file.
+  if (failed && folderIsReadOnly()) {
+    carryRunState(RunState::FromMainMenu);
+    failed = std::nullopt;
+  }
   if (!failed) {
     clearForLeaving(s.p.term);
     s.p.launcher.handOver(program);
@@ -72,7 +79,11 @@ std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
 
 int leaveProgram(MainSession& s) {
   static_cast<void>(s.roster.close());
-  if (IoResult failed = writeRunState(s.p.fs, RunState::FreshStart)) {
+  // In a read-only folder there is no run state to set back: the next start
+  // asks for the password whatever the file says.
+  IoResult failed = writeRunState(s.p.fs, RunState::FreshStart);
+  if (failed && folderIsReadOnly()) failed = std::nullopt;
+  if (failed) {
     return endAfterFailure(s.p.term, failed->message(), kNoticeRow);
   }
   clearForLeaving(s.p.term);
@@ -82,8 +93,14 @@ int leaveProgram(MainSession& s) {
 }  // namespace
 
 int mainMenu(MainSession& s, SetupFile& setup) {
+  // Said once: every change is refused anyway, each with its own message.
+  bool tellReadOnly = folderIsReadOnly();
   for (;;) {
     drawMainMenu(s.p);
+    if (tellReadOnly) {
+      showNotice(s.p.term, "Changes cannot be saved in this folder: it is read-only.");
+      tellReadOnly = false;
+    }
     Outcome outcome = Outcome::Stay;
     while (outcome == Outcome::Stay) {
       KeyCode key = clockWait(s.p.term, s.p.clock, kPark);

@@ -298,12 +298,12 @@ TEST_F(MainProgram, EscWhileChoosingAPasswordEndsWithNothingWritten) {
   }
 }
 
-TEST_F(MainProgram, FewerThanFiveSeparatorsCountAsNoSetupFile) {
+TEST_F(MainProgram, FewerThanFiveSeparatorsAreADamagedFileNotNoPassword) {
   folder.write(kSetupFile, std::string("\x01\x01\x01\x01", 4));
   writeRoster();
-  term.type("x");
   run(kFresh);
-  EXPECT_TRUE(term.shows(3, 29, "Choose Access Password", colour::Cyan)) << term.dump();
+  EXPECT_TRUE(term.shows(12, 1, "Cannot read setup.kel: the file is damaged", colour::Red)) << term.dump();
+  EXPECT_EQ(folder.read(kSetupFile), std::string("\x01\x01\x01\x01", 4));
 }
 
 // The missing-databases path ----------------------------------------------------

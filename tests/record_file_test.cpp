@@ -89,8 +89,8 @@ TEST(WholeFiles, ReplacingLeavesTheOldFileWhenTheWriteFails) {
 
 TEST(FolderLock, ASecondProgramInTheFolderIsTurnedAway) {
   test::TempFolder folder;
-  EXPECT_EQ(lockDataFolder(), FolderLock::Taken);
-  EXPECT_EQ(lockDataFolder(), FolderLock::Taken) << "the same process (a program after exec) owns it already";
+  EXPECT_EQ(lockDataFolder().outcome, FolderLock::Taken);
+  EXPECT_EQ(lockDataFolder().outcome, FolderLock::Taken) << "the same process (a program after exec) owns it already";
 }
 
 }  // namespace

@@ -61,5 +61,25 @@ TEST(RunStateFile, TrustedOnlyInsideAHandOverChain) {
   EXPECT_EQ(trustedRunState(realFileSystem(), fromStrayProgram), RunState::FreshStart);
 }
 
+TEST(RunStateFile, ACarriedRunStateCountsInsideTheChainOnly) {
+  test::TempFolder folder;
+  folder.write("kelo.sta", "0\r\n");
+  // Handed over in a folder where the file could not be written.
+  ::setenv(kHandOverVariable, "tty:0a0b", 1);
+  ::setenv(kCarriedRunStateVariable, "1", 1);
+  HandOverMark carried = takeHandOverMark();
+  EXPECT_EQ(trustedRunState(realFileSystem(), carried), RunState::FromMainMenu) << "the carried state, not the file's";
+  EXPECT_EQ(std::getenv(kCarriedRunStateVariable), nullptr);
+
+  // Not from the chain, or from a program started by hand: nothing carried counts.
+  ::unsetenv(kHandOverVariable);
+  ::setenv(kCarriedRunStateVariable, "1", 1);
+  EXPECT_EQ(trustedRunState(realFileSystem(), takeHandOverMark()), RunState::FreshStart);
+  ::setenv(kHandOverVariable, "new:0a0b", 1);
+  ::setenv(kCarriedRunStateVariable, "1", 1);
+  EXPECT_EQ(trustedRunState(realFileSystem(), takeHandOverMark()), RunState::FreshStart);
+  ::unsetenv(kCarriedRunStateVariable);
+}
+
 }  // namespace
 }  // namespace tw

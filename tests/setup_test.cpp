@@ -81,7 +81,7 @@ TEST_F(SetupFileOnDisk, AShorterSaveOverALongerFileLoadsTheShorterStrings) {
 TEST_F(SetupFileOnDisk, MissingShortAndUnreadableFiles) {
   EXPECT_EQ(loadSetupFile(realFileSystem()).outcome, SetupLoad::Missing);
   folder.write(kSetupFile, separators(4));
-  EXPECT_EQ(loadSetupFile(realFileSystem()).outcome, SetupLoad::Missing);
+  EXPECT_EQ(loadSetupFile(realFileSystem()).outcome, SetupLoad::Unreadable) << "damaged, not missing";
   // A file that is there but cannot be read is not the same as none.
   ::unlink(kSetupFile);
   ASSERT_EQ(::mkdir(kSetupFile, 0755), 0);
