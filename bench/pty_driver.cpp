@@ -571,7 +571,7 @@ void resetFigures(int samples) {
 
 int main(int argc, char** argv) {
   int samples = argc > 1 ? std::max(5, std::atoi(argv[1])) : 31;
-  g_bin = tw::programFolder();
+  g_bin = tw::programFolder().value_or(".");
   std::printf("%-54s %-26s %-22s\n", "figure", "measured", "mark");
 
   // The class folder: 36 students, a year of attendance, a full grade book.
