@@ -13,7 +13,6 @@ constexpr Position kHelpAt{25, 40};
 constexpr std::string_view kHelp = "F1- Add to database";
 constexpr std::string_view kRosterFull = "The roster is full: 36 students are listed and no more can be added.";
 
-
 // Writes the form into the slot after the last student. Gives what to tell the
 // teacher when nothing was added.
 std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, const StudentForm& form) {

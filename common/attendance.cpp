@@ -149,10 +149,10 @@ IoResult loadStudentYear(const AttendanceFile& file, int slot, StudentYear& year
   year.days.reserve(static_cast<size_t>(count));
   const size_t at = attendanceSlotOffset(slot);
   for (int d = 0; d < count; ++d) {
-    std::string_view record = std::string_view(bytes).substr(static_cast<size_t>(d) * kAttendanceRecordLength,
-                                                             kAttendanceRecordLength);
-    year.days.push_back({std::string(record.substr(0, kAttendanceDateLength)),
-                         std::string(record.substr(at, kDayCodeLength))});
+    std::string_view record =
+        std::string_view(bytes).substr(static_cast<size_t>(d) * kAttendanceRecordLength, kAttendanceRecordLength);
+    year.days.push_back(
+        {std::string(record.substr(0, kAttendanceDateLength)), std::string(record.substr(at, kDayCodeLength))});
   }
   return std::nullopt;
 }
@@ -171,9 +171,8 @@ AttendanceTotals countAttendance(const StudentYear& year) {
     std::string_view code, capitals;
   };
   static constexpr Rule kRules[] = {
-      {T::Present, "Pr", "PR"},    {T::Tardy, "Ta", "TA"},      {T::Absent, "Ab", "AB"},
-      {T::HalfDays, "Hd", "HD"},   {T::Suspensions, "Su", "SU"}, {T::Conference, "Cf", "CF"},
-      {T::Holidays, "Ho", "HO"},
+      {T::Present, "Pr", "PR"},     {T::Tardy, "Ta", "TA"},      {T::Absent, "Ab", "AB"},   {T::HalfDays, "Hd", "HD"},
+      {T::Suspensions, "Su", "SU"}, {T::Conference, "Cf", "CF"}, {T::Holidays, "Ho", "HO"},
   };
   T totals;
   for (const StudentYear::Day& day : year.days) {

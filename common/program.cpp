@@ -14,8 +14,7 @@ std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& inf
   if (argc <= 1) return std::nullopt;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::printf("Usage: %s\n%s%s\nTallywick keeps its data files in the current directory%s.\n", info.name,
-                info.moreUsage ? info.moreUsage : "", info.summary,
-                info.moreUsage ? "" : " and takes no arguments");
+                info.moreUsage ? info.moreUsage : "", info.summary, info.moreUsage ? "" : " and takes no arguments");
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -37,8 +36,7 @@ void refuse(const HandOverMark& mark, const std::string& message) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<int(Platform&, RunState)>& body) {
+int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<int(Platform&, RunState)>& body) {
   if (std::optional<int> status = handleArguments(argc, argv, info)) return *status;
   // A file grown past the size limit: the write fails (EFBIG) and the screen
   // says the change was not saved, rather than the program being killed.

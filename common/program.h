@@ -35,7 +35,6 @@ std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& inf
 // run state (trusted only inside a hand-over chain). Then the program's body
 // runs; its result is the exit status, and the terminal is given back as the
 // shell had it, however the program ends.
-int runProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<int(Platform&, RunState)>& body);
+int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<int(Platform&, RunState)>& body);
 
 }  // namespace tw

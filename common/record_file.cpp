@@ -41,9 +41,7 @@ class PosixFileSystem final : public FileSystem {
   int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
   int close(int fd) override { return ::close(fd); }
   int stat(const std::string& path, struct stat* info) override { return ::stat(path.c_str(), info); }
-  int rename(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str());
-  }
+  int rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
   int link(const std::string& from, const std::string& to) override { return ::link(from.c_str(), to.c_str()); }
   int unlink(const std::string& path) override { return ::unlink(path.c_str()); }
   int mkdir(const std::string& path, mode_t mode) override { return ::mkdir(path.c_str(), mode); }
@@ -137,8 +135,7 @@ std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path
   return bytes;
 }
 
-IoResult writeFully(FileSystem& fs, int fd, const std::string& name, std::string_view bytes, off_t offset,
-                    Sync sync) {
+IoResult writeFully(FileSystem& fs, int fd, const std::string& name, std::string_view bytes, off_t offset, Sync sync) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = fs.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
@@ -339,8 +336,8 @@ IoResult RecordFile::readRange(int first, int count, std::string& out) const {
   if (fd_ < 0) return errorFor("read", EBADF);
   if (count < 1 || first < 1 || first > recordCount() - count + 1) {
     IoError error = errorFor("read", EINVAL);
-    error.detail = "records " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
-                   " are outside the file";
+    error.detail =
+        "records " + std::to_string(first) + " to " + std::to_string(first + count - 1) + " are outside the file";
     return error;
   }
   size_t length = static_cast<size_t>(count) * recordLength_;

@@ -85,8 +85,7 @@ IoResult loadRosterTable(const RosterFile& roster, RosterTable& table) {
 void RosterTable::sortByName() {
   // std::char_traits<char> compares bytes as unsigned codes, like the
   // original character-by-character comparison; stable keeps equal names in order.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
 std::string RosterTable::displayName(int k) const { return trimForDisplay(entry(k).name); }

@@ -30,7 +30,7 @@ IoResult writeRunState(FileSystem& fs, RunState state);
 struct HandOverMark {
   bool present = false;
   bool freshStart = false;  // the program that handed over was itself not trusted
-  std::string shellState;  // the shell's terminal modes, for the last program to restore
+  std::string shellState;   // the shell's terminal modes, for the last program to restore
   // The run state carried by the hand-over itself, in a folder where
   // "kelo.sta" cannot be written (a read-only archive of last year's records).
   std::optional<RunState> carried;

@@ -89,8 +89,10 @@ void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries)
   for (const MenuEntry& entry : entries) {
     term.moveTo(entry.row, column);
     std::string text = std::string(entry.keyName) + " - " + std::string(entry.label) + std::string(entry.note);
-    if (entry.row >= 24) term.write(text);
-    else term.writeLine(text);
+    if (entry.row >= 24)
+      term.write(text);
+    else
+      term.writeLine(text);
   }
 }
 

@@ -43,8 +43,8 @@ struct Grid {
                                kWeightLabel = " Grade weight - ";
     const std::string weightShown = numberText(wholeNumericValue(weight)) + " ";
     std::string item = chosen.shown() + "   ";
-    const size_t room = kScreenColumns - kItemLabel.size() - kDateLabel.size() - date.size() - kWeightLabel.size() -
-                        weightShown.size();
+    const size_t room =
+        kScreenColumns - kItemLabel.size() - kDateLabel.size() - date.size() - kWeightLabel.size() - weightShown.size();
     if (item.size() > room) item = item.substr(0, room - 1) + " ";
     drawLabelled(t, 4, 1, kItemLabel, item);
     drawLabelled(t, 4, t.column(), kDateLabel, date);

@@ -4,8 +4,8 @@
 
 #include "common/screen.h"
 #include "main/attendance_display.h"
-#include "main/attendance_update.h"
 #include "main/attendance_frame.h"
+#include "main/attendance_update.h"
 
 namespace tw {
 

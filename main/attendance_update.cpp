@@ -134,21 +134,19 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   term.writeAt(4, 1, layout.instruction);
   dates.writeAll(term);
   MessageLine message(kNotSavedRow);
-  if (!notice.empty()) message.show(term, notice);
-  else if (!readFailure.empty()) message.show(term, readFailure);
+  if (!notice.empty())
+    message.show(term, notice);
+  else if (!readFailure.empty())
+    message.show(term, readFailure);
 
   for (;;) {
     Selection step = selectionStep(term, s.p.clock, dates, layout.moves, &message);
     const int record = cells.first + dates.selected - 1;
     const std::string& date = dates.items[static_cast<size_t>(dates.selected - 1)].text;
     switch (step.kind) {
-      case Selection::Kind::Escape:
-        term.setColour(colour::White, 0);
-        return std::nullopt;
-      case Selection::Kind::Choose:
-        return PageEntry{page, studentsOfTheDay(s, file, layout, record, date)};
-      case Selection::Kind::Other:
-        break;
+      case Selection::Kind::Escape: term.setColour(colour::White, 0); return std::nullopt;
+      case Selection::Kind::Choose: return PageEntry{page, studentsOfTheDay(s, file, layout, record, date)};
+      case Selection::Kind::Other: break;
     }
     if (isChar(step.key, 'F') && page < kLastPage) return PageEntry{page + 1, {}};
     if (isChar(step.key, 'B') && page > 0) return PageEntry{page - 1, {}};

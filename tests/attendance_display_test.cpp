@@ -25,8 +25,14 @@ class AttendanceDisplay : public AttendanceScreens {
   void SetUp() override {
     useStudents(kSeven);
     // Adams (slot 7) has codes; the slots beside it hold others, which must not show.
-    writeYear({{1, 7, "Pr"}, {50, 7, "Pr"}, {95, 7, "Ab"}, {200, 7, "Pr"}, {366, 7, "Ho"}, {50, 6, "Ta"},
-               {50, 8, "Hd"}, {2, 1, "Cf"}});
+    writeYear({{1, 7, "Pr"},
+               {50, 7, "Pr"},
+               {95, 7, "Ab"},
+               {200, 7, "Pr"},
+               {366, 7, "Ho"},
+               {50, 6, "Ta"},
+               {50, 8, "Hd"},
+               {2, 1, "Cf"}});
   }
   // Adams's code on a day, as SetUp wrote it.
   static std::string adamsCode(int record) {
@@ -120,17 +126,23 @@ TEST_F(AttendanceDisplay, EachPageItsDaysHelpAndDateColours) {
     const char* help;
   } cases[] = {
       {2, {RawKey::function(7)}, "ESC to return    F2 - Summary display     F7 - Next Page    F8 - Previous page"},
-      {3, {RawKey::function(7), RawKey::character('F')},
+      {3,
+       {RawKey::function(7), RawKey::character('F')},
        "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
-      {4, {RawKey::function(7), RawKey::function(7), RawKey::function(7)},
+      {4,
+       {RawKey::function(7), RawKey::function(7), RawKey::function(7)},
        "ESC to return    F2 - Summary display                       F8 - Previous page"},
-      {4, {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(7)},
+      {4,
+       {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(7)},
        "ESC to return    F2 - Summary display                       F8 - Previous page"},
-      {3, {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(8)},
+      {3,
+       {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(8)},
        "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
-      {1, {RawKey::function(7), RawKey::character('B')},
+      {1,
+       {RawKey::function(7), RawKey::character('B')},
        "ESC to return        F2 - Summary display      F7 - Next page"},
-      {1, {RawKey::function(8), RawKey::function(1), RawKey::character('R'), RawKey::character('f')},
+      {1,
+       {RawKey::function(8), RawKey::function(1), RawKey::character('R'), RawKey::character('f')},
        "ESC to return        F2 - Summary display      F7 - Next page"},
   };
   for (const Case& c : cases) {
@@ -144,7 +156,7 @@ TEST_F(AttendanceDisplay, EachPageItsDaysHelpAndDateColours) {
       std::string code = adamsCode(record);
       int dateColour = c.page <= 2 && code != "--" ? colour::Brown : colour::White;
       EXPECT_TRUE(showsDay(fresh.term, c.page, record, code, dateColour)) << c.page << " " << record << "\n"
-                                                                         << fresh.term.dump();
+                                                                          << fresh.term.dump();
     }
   }
   // Page 3: record 200 is coded but its date stays in colour 7; page 4 ends with 366 alone on row 21.

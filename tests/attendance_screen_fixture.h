@@ -49,8 +49,8 @@ class AttendanceScreens : public ::testing::Test, protected ScreenBench {
     return static_cast<size_t>(record - 1) * kAttendanceRecordLength + attendanceSlotOffset(slot);
   }
   std::string record(int n) const {
-    return folder.read(kAttendanceFile).substr(static_cast<size_t>(n - 1) * kAttendanceRecordLength,
-                                               kAttendanceRecordLength);
+    return folder.read(kAttendanceFile)
+        .substr(static_cast<size_t>(n - 1) * kAttendanceRecordLength, kAttendanceRecordLength);
   }
 
   // Opens "attend.dat" as the main menu does (a test may arm the file system after this).

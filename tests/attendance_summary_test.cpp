@@ -40,8 +40,8 @@ class AttendanceSummary : public AttendanceScreens {
 };
 
 TEST_F(AttendanceSummary, TheWorkedExample) {
-  summaryOf({{1, "Pr"}, {2, "Pr"}, {3, "Pr"}, {4, "Pr"}, {5, "Pr"}, {6, "Pr"}, {7, "Pr"}, {8, "Ta"}, {9, "Ab"},
-             {10, "Cf"}});
+  summaryOf(
+      {{1, "Pr"}, {2, "Pr"}, {3, "Pr"}, {4, "Pr"}, {5, "Pr"}, {6, "Pr"}, {7, "Pr"}, {8, "Ta"}, {9, "Ab"}, {10, "Cf"}});
   EXPECT_TRUE(term.shows(3, 31, "Attendance Records", colour::Cyan));
   EXPECT_TRUE(term.shows(4, 1, "Student name = ", colour::Brown));
   EXPECT_TRUE(term.shows(4, 16, table.entry(1).name, colour::Cyan));
@@ -55,14 +55,10 @@ TEST_F(AttendanceSummary, TheWorkedExample) {
     const char* text;
     int september;
   } rows[] = {
-      {6, "Total days =====  10", 10},
-      {7, "Student days ===   9", 9},
-      {8, "Days present ===   7 ( 77.8%)", 7},
-      {9, "Days tardy =====   1 ( 11.1%)", 1},
-      {10, "Days absent ====   1 ( 11.1%)", 1},
-      {11, "Half days ======   0 (  0.0%)", 0},
-      {12, "Suspensions ====   0 (  0.0%)", 0},
-      {13, "Confer. days ===   1", 1},
+      {6, "Total days =====  10", 10},          {7, "Student days ===   9", 9},
+      {8, "Days present ===   7 ( 77.8%)", 7},  {9, "Days tardy =====   1 ( 11.1%)", 1},
+      {10, "Days absent ====   1 ( 11.1%)", 1}, {11, "Half days ======   0 (  0.0%)", 0},
+      {12, "Suspensions ====   0 (  0.0%)", 0}, {13, "Confer. days ===   1", 1},
       {14, "Holidays =======   0", 0},
   };
   for (const Row& r : rows) {
@@ -78,9 +74,21 @@ TEST_F(AttendanceSummary, TheWorkedExample) {
 }
 
 TEST_F(AttendanceSummary, CapitalsCountInTheTotalsOnlyAndEachDayInItsMonth) {
-  summaryOf({{1, "PR"},   {2, "pr"},   {3, "Hd"},   {4, "Su"},   {5, "SU"},   {31, "Cf"},
-             {32, "CF"},  {33, "TA"},  {34, "AB"},  {35, "HD"},  {36, "HO"},  {37, "Ns"},
-             {130, "Ho"}, {182, "Ab"}, {366, "Ab"}});
+  summaryOf({{1, "PR"},
+             {2, "pr"},
+             {3, "Hd"},
+             {4, "Su"},
+             {5, "SU"},
+             {31, "Cf"},
+             {32, "CF"},
+             {33, "TA"},
+             {34, "AB"},
+             {35, "HD"},
+             {36, "HO"},
+             {37, "Ns"},
+             {130, "Ho"},
+             {182, "Ab"},
+             {366, "Ab"}});
   //                         Sep Oct Nov Dec Jan Feb Mar Apr May Jun Jul Aug
   struct Row {
     int row;

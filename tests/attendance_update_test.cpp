@@ -137,8 +137,8 @@ TEST_F(AttendanceUpdate, PageKeysGoBetweenThePagesAndNoFurther) {
     for (const RawKey& key : c.keys) fresh.term.press(key);
     run(fresh.p);
     const CellPage& page = datePage(c.page);
-    EXPECT_TRUE(fresh.term.shows(page.place(page.first).row, 1, calendarDate(2026, page.first), colour::Black,
-                                 colour::White))
+    EXPECT_TRUE(
+        fresh.term.shows(page.place(page.first).row, 1, calendarDate(2026, page.first), colour::Black, colour::White))
         << c.page << "\n"
         << fresh.term.dump();
     EXPECT_EQ(fresh.term.line(page.place(page.last).row + 1), "") << c.page;
@@ -158,10 +158,10 @@ TEST_F(AttendanceUpdate, CursorKeysWrapAsEachPageSays) {
     RawKey key;
     int to;
   } cases[] = {
-      {1, 140, down, 4},    {1, 3, up, 139},      {1, 144, right, 1},   {1, 1, left, 144},   {1, 5, down, 13},
-      {1, 20, up, 12},      {2, 284, down, 145},  {2, 150, up, 288},    {2, 288, right, 145}, {2, 145, left, 288},
-      {2, 200, down, 208},  {3, 290, up, 366},    {3, 360, down, 289},  {3, 366, right, 289}, {3, 289, left, 366},
-      {3, 300, up, 292},
+      {1, 140, down, 4},    {1, 3, up, 139},      {1, 144, right, 1},  {1, 1, left, 144},
+      {1, 5, down, 13},     {1, 20, up, 12},      {2, 284, down, 145}, {2, 150, up, 288},
+      {2, 288, right, 145}, {2, 145, left, 288},  {2, 200, down, 208}, {3, 290, up, 366},
+      {3, 360, down, 289},  {3, 366, right, 289}, {3, 289, left, 366}, {3, 300, up, 292},
   };
   for (const Case& c : cases) {
     todayIs(c.from);
@@ -271,11 +271,11 @@ TEST_F(AttendanceUpdate, ACodeGoesToTheSlotOfTheStudentsRosterRecord) {
     RawKey key;
     const char* code;  // nullptr: nothing written
   } cases[] = {
-      {RawKey::character('P'), "Pr"}, {RawKey::character('p'), "Pr"}, {RawKey::function(5), "Pr"},
-      {RawKey::character('T'), "Ta"}, {RawKey::character('t'), "Ta"}, {RawKey::character('A'), "Ab"},
-      {RawKey::character('a'), "Ab"}, {RawKey::function(2), "Ab"},    {RawKey::character('H'), "Hd"},
-      {RawKey::character('h'), "Hd"}, {RawKey::character('C'), "Cf"}, {RawKey::character('c'), "Cf"},
-      {RawKey::character('X'), "Ho"}, {RawKey::character('x'), "Ho"}, {RawKey::character('r'), nullptr},
+      {RawKey::character('P'), "Pr"},    {RawKey::character('p'), "Pr"}, {RawKey::function(5), "Pr"},
+      {RawKey::character('T'), "Ta"},    {RawKey::character('t'), "Ta"}, {RawKey::character('A'), "Ab"},
+      {RawKey::character('a'), "Ab"},    {RawKey::function(2), "Ab"},    {RawKey::character('H'), "Hd"},
+      {RawKey::character('h'), "Hd"},    {RawKey::character('C'), "Cf"}, {RawKey::character('c'), "Cf"},
+      {RawKey::character('X'), "Ho"},    {RawKey::character('x'), "Ho"}, {RawKey::character('r'), nullptr},
       {RawKey::character('R'), nullptr}, {RawKey::function(1), nullptr}, {RawKey::character('\x1b'), nullptr},
   };
   for (const Case& c : cases) {
@@ -302,10 +302,10 @@ TEST_F(AttendanceUpdate, StudentListMovesPickTheStudentWhoseSlotIsWritten) {
     std::vector<RawKey> moves;
     int slot;  // the roster slot of the student then chosen
   } cases[] = {
-      {{}, 7},                                   // 1 Adams
-      {{RawKey::of(RawKey::Kind::Up)}, 6},       // 1 -> 6 Fox (7 students: up from 1 goes to 6)
-      {{RawKey::of(RawKey::Kind::Right), RawKey::of(RawKey::Kind::Up)}, 1},  // 2 -> 7 Gray
-      {{RawKey::of(RawKey::Kind::Left)}, 1},     // 1 -> 7 Gray
+      {{}, 7},                              // 1 Adams
+      {{RawKey::of(RawKey::Kind::Up)}, 6},  // 1 -> 6 Fox (7 students: up from 1 goes to 6)
+      {{RawKey::of(RawKey::Kind::Right), RawKey::of(RawKey::Kind::Up)}, 1},   // 2 -> 7 Gray
+      {{RawKey::of(RawKey::Kind::Left)}, 1},                                  // 1 -> 7 Gray
       {{RawKey::of(RawKey::Kind::Left), RawKey::of(RawKey::Kind::Down)}, 7},  // 7 -> 1 Adams
       {{RawKey::of(RawKey::Kind::Down), RawKey::of(RawKey::Kind::Down)}, 3},  // 1 -> 3 -> 5 Evans
       {{RawKey::character('B'), RawKey::of(RawKey::Kind::Right)}, 2},         // 2 Baker
@@ -381,8 +381,8 @@ TEST_F(AttendanceUpdate, AWriteThatFailsIsToldAsNotSavedAndThePageShowsTheFile) 
     EXPECT_TRUE(faulty.faultHappened()) << c.what;
     faulty.reset();
     EXPECT_EQ(folder.read(kAttendanceFile), before) << c.what;
-    EXPECT_TRUE(fresh.term.shows(kNotSavedRow, 1, "Not saved. Cannot write attend.dat: Input/output error",
-                                 colour::Brown))
+    EXPECT_TRUE(
+        fresh.term.shows(kNotSavedRow, 1, "Not saved. Cannot write attend.dat: Input/output error", colour::Brown))
         << c.what << "\n"
         << fresh.term.dump();
     EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday);

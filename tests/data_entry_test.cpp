@@ -156,7 +156,7 @@ TEST_F(DataEntry, AFailureAfterTheCategorysOwnRecordsLeavesItNamed) {
   run([](MemoryTerminal& t) { enter(t).function(1).type("Reading\r").function(1); });
   EXPECT_TRUE(faulty.faultHappened());
   EXPECT_TRUE(screen().shows(5, 1, "Reading ", 0, colour::White)) << "named, as the index now says\n"
-                                                                   << screen().dump();
+                                                                  << screen().dump();
   expectIndexNewBut(1, "Reading");
 }
 

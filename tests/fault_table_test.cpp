@@ -10,10 +10,10 @@
 #include "addstudent/add_student.h"
 #include "common/data_folder.h"
 #include "common/grades.h"
-#include "common/text.h"
-#include "grades/grade_program.h"
 #include "common/roster.h"
 #include "common/setup.h"
+#include "common/text.h"
+#include "grades/grade_program.h"
 #include "main/change_password.h"
 #include "main/main_program.h"
 #include "resetdb/reset_databases.h"
@@ -171,8 +171,7 @@ TEST_P(FaultTable, EveryChangingCallFailedAndCrashed) {
         // program starts) is named there and then.
         bool saysNotDone = screenSays(b.term, operation.saysNotDone) || screenSays(b.term, "Cannot ");
         bool saysDone = operation.saysDone.empty() ? !saysNotDone : screenSays(b.term, operation.saysDone);
-        EXPECT_TRUE((changed ? saysDone : saysNotDone) || screenSays(b.term, operation.saysUncertain))
-            << b.term.dump();
+        EXPECT_TRUE((changed ? saysDone : saysNotDone) || screenSays(b.term, operation.saysUncertain)) << b.term.dump();
       }
       // kelo starts cleanly: the password that is on disk, then the main menu.
       ScreenBench::FreshScreen fresh = b.freshScreen();

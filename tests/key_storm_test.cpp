@@ -34,10 +34,9 @@ RawKey randomKey(std::mt19937& random) {
   if (kind < 12) return RawKey::character(kEnter);
   if (kind < 13) return RawKey::character(kEsc);
   if (kind < 14) return RawKey::character(kBackspace);
-  static const RawKey::Kind kMoves[] = {RawKey::Kind::Up,   RawKey::Kind::Down,   RawKey::Kind::Left,
-                                        RawKey::Kind::Right, RawKey::Kind::Home,  RawKey::Kind::End,
-                                        RawKey::Kind::PageUp, RawKey::Kind::PageDown, RawKey::Kind::Insert,
-                                        RawKey::Kind::Delete};
+  static const RawKey::Kind kMoves[] = {
+      RawKey::Kind::Up,  RawKey::Kind::Down,   RawKey::Kind::Left,     RawKey::Kind::Right,  RawKey::Kind::Home,
+      RawKey::Kind::End, RawKey::Kind::PageUp, RawKey::Kind::PageDown, RawKey::Kind::Insert, RawKey::Kind::Delete};
   return RawKey::of(kMoves[random() % (sizeof kMoves / sizeof kMoves[0])]);
 }
 
@@ -94,8 +93,7 @@ TEST(KeyStorm, ThousandsOfRandomKeysIntoEveryScreenNeverCrashOrWriteOutOfPlace) 
     for (int k = 0; k < kKeys; ++k) b.term.press(randomKey(random));
     runChain(b);
 
-    for (const DataFile& file : dataFiles())
-      EXPECT_EQ(fileSize(realFileSystem(), file.name), file.size()) << file.name;
+    for (const DataFile& file : dataFiles()) EXPECT_EQ(fileSize(realFileSystem(), file.name), file.size()) << file.name;
     // Every record within its layout: the roster's text is printable, and
     // every field where a field belongs.
     std::optional<RosterFile> roster = RosterFile::open(realFileSystem());

@@ -120,11 +120,16 @@ TEST(CellPages, FirstAndLastCellsStandWhereTheLayoutsPutThem) {
     int record, row, column;
   };
   const Case cases[] = {
-      {"date page 1", pages::kDatePages[0], 1, 6, 1},      {"date page 1", pages::kDatePages[0], 144, 23, 71},
-      {"date page 2", pages::kDatePages[1], 145, 6, 1},    {"date page 3", pages::kDatePages[2], 366, 15, 51},
-      {"display page 1", pages::kDisplayPages[0], 95, 23, 60}, {"display page 4", pages::kDisplayPages[3], 365, 20, 60},
-      {"display page 4", pages::kDisplayPages[3], 366, 21, 1}, {"item grid", pages::kItemGrid, 144, 23, 71},
-      {"item page 1", pages::kItemReportPages[0], 76, 23, 60}, {"item page 2", pages::kItemReportPages[1], 77, 5, 1},
+      {"date page 1", pages::kDatePages[0], 1, 6, 1},
+      {"date page 1", pages::kDatePages[0], 144, 23, 71},
+      {"date page 2", pages::kDatePages[1], 145, 6, 1},
+      {"date page 3", pages::kDatePages[2], 366, 15, 51},
+      {"display page 1", pages::kDisplayPages[0], 95, 23, 60},
+      {"display page 4", pages::kDisplayPages[3], 365, 20, 60},
+      {"display page 4", pages::kDisplayPages[3], 366, 21, 1},
+      {"item grid", pages::kItemGrid, 144, 23, 71},
+      {"item page 1", pages::kItemReportPages[0], 76, 23, 60},
+      {"item page 2", pages::kItemReportPages[1], 77, 5, 1},
       {"item page 2", pages::kItemReportPages[1], 144, 21, 60},
   };
   for (const Case& c : cases) {
@@ -145,9 +150,17 @@ StudentYear yearWith(const std::vector<std::pair<int, std::string>>& codes) {
 TEST(AttendanceTotals, TheWorkedExampleAndTheCountingRules) {
   using T = AttendanceTotals;
   // Seven days present, one each tardy, absent and conference, in September.
-  T t = countAttendance(
-      yearWith({{1, "Pr"}, {2, "Pr"}, {3, "Pr"}, {4, "Pr"}, {5, "Pr"}, {6, "Pr"}, {7, "Pr"}, {8, "Ta"}, {9, "Ab"},
-                {10, "Cf"}, {11, "Ns"}}));
+  T t = countAttendance(yearWith({{1, "Pr"},
+                                  {2, "Pr"},
+                                  {3, "Pr"},
+                                  {4, "Pr"},
+                                  {5, "Pr"},
+                                  {6, "Pr"},
+                                  {7, "Pr"},
+                                  {8, "Ta"},
+                                  {9, "Ab"},
+                                  {10, "Cf"},
+                                  {11, "Ns"}}));
   EXPECT_EQ(t.total[T::SchoolDays], 10);
   EXPECT_EQ(t.studentDays(), 9);
   EXPECT_EQ(t.total[T::Present], 7);

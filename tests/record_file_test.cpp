@@ -13,7 +13,12 @@ using test::FaultyFileSystem;
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder.write("data.dat", "AAAA" "BBBB" "CCCC"); }
+  void SetUp() override {
+    folder.write("data.dat",
+                 "AAAA"
+                 "BBBB"
+                 "CCCC");
+  }
   RecordFile open(FileSystem& fs) {
     IoError error;
     std::optional<RecordFile> file = RecordFile::open(fs, "data.dat", 4, RecordFile::Mode::ReadWrite, &error);

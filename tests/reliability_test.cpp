@@ -17,12 +17,12 @@
 #include "common/grades.h"
 #include "common/roster.h"
 #include "common/run_state.h"
-#include "common/setup.h"
 #include "common/screen.h"
+#include "common/setup.h"
 #include "common/terminal.h"
 #include "main/main_program.h"
-#include "tests/support/screen_bench.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/screen_bench.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {
@@ -198,8 +198,8 @@ TEST_F(ReadOnlyFolder, FilesOpenForReadingAndEveryWriteIsRefusedWithAMessage) {
     ASSERT_TRUE(roster);
     RosterTable table;
     EXPECT_FALSE(loadRosterTable(*roster, table));
-    std::optional<RecordFile> attendance = RecordFile::open(realFileSystem(), kAttendanceFile,
-                                                            kAttendanceRecordLength, RecordFile::Mode::ReadWrite);
+    std::optional<RecordFile> attendance =
+        RecordFile::open(realFileSystem(), kAttendanceFile, kAttendanceRecordLength, RecordFile::Mode::ReadWrite);
     ASSERT_TRUE(attendance);
     EXPECT_TRUE(attendance->isReadOnly());
     std::string record;
@@ -265,18 +265,22 @@ TEST(ScreenCharacters, OnlyWellFormedPrintableOneCellCharactersShow) {
     std::u32string shown;
   };
   const Case cases[] = {
-      {"Ann\xc3\xa9", U"Ann\u00e9"},                  // é, two bytes
-      {"\xe2\x82\xac", U"\u20ac"},                    // €, three bytes
-      {"\xf0\x90\x8c\xb0", U"\U00010330"},            // four bytes
-      {"a\xc0\x8a" "b", U"a  b"},                     // overlong line feed
-      {"\xc0\x9b", U"  "},                            // overlong ESC
-      {"\xc1\xbf", U"  "},                            // overlong DEL
-      {"\xe0\x80\x8d", U"   "},                       // overlong carriage return
-      {"\xf0\x80\x80\x9b", U"    "},                  // overlong ESC in four bytes
-      {"\xed\xa0\x80", U"   "},                       // a surrogate
-      {"\xf4\x90\x80\x80", U"    "},                  // above U+10FFFF
-      {"\xf5\x80\x80\x80", U"    "},                  // no such lead byte
-      {"\xc2\x9b" "x", U" x"},                        // C1 control (CSI)
+      {"Ann\xc3\xa9", U"Ann\u00e9"},        // é, two bytes
+      {"\xe2\x82\xac", U"\u20ac"},          // €, three bytes
+      {"\xf0\x90\x8c\xb0", U"\U00010330"},  // four bytes
+      {"a\xc0\x8a"
+       "b",
+       U"a  b"},                      // overlong line feed
+      {"\xc0\x9b", U"  "},            // overlong ESC
+      {"\xc1\xbf", U"  "},            // overlong DEL
+      {"\xe0\x80\x8d", U"   "},       // overlong carriage return
+      {"\xf0\x80\x80\x9b", U"    "},  // overlong ESC in four bytes
+      {"\xed\xa0\x80", U"   "},       // a surrogate
+      {"\xf4\x90\x80\x80", U"    "},  // above U+10FFFF
+      {"\xf5\x80\x80\x80", U"    "},  // no such lead byte
+      {"\xc2\x9b"
+       "x",
+       U" x"},                                        // C1 control (CSI)
       {"\xc2\x85", U" "},                             // C1 next line
       {"e\xcc\x81", U"e "},                           // a combining accent draws nothing
       {"\xe2\x80\x8b", U" "},                         // zero-width space

@@ -97,14 +97,15 @@ TEST(RosterTable, FreshRosterCountsNobody) {
 
 TEST(RosterTable, LoadsInSlotOrderThenSortsByBytes) {
   test::TempFolder folder;
-  RosterTable table = load(folder, rosterWith({{1, "adams, Amy"}, {2, "Adams, Zoe"}, {3, "Lee, Ann"},
-                                              {4, "Adams, Zoe"}, {5, "Adams Zoe"}}));
+  RosterTable table = load(
+      folder, rosterWith({{1, "adams, Amy"}, {2, "Adams, Zoe"}, {3, "Lee, Ann"}, {4, "Adams, Zoe"}, {5, "Adams Zoe"}}));
   ASSERT_EQ(table.count(), 5);
   EXPECT_EQ(table.entry(1).slot, 1);
   EXPECT_EQ(table.entry(3).name, fitToWidth("Lee, Ann", 40));
   table.sortByName();
   std::vector<std::pair<std::string, int>> sorted;
-  for (int k = 1; k <= table.count(); ++k) sorted.emplace_back(withoutTrailingBlanks(table.entry(k).name), table.entry(k).slot);
+  for (int k = 1; k <= table.count(); ++k)
+    sorted.emplace_back(withoutTrailingBlanks(table.entry(k).name), table.entry(k).slot);
   EXPECT_EQ(sorted, (std::vector<std::pair<std::string, int>>{
                         {"Adams Zoe", 5}, {"Adams, Zoe", 2}, {"Adams, Zoe", 4}, {"Lee, Ann", 3}, {"adams, Amy", 1}}));
 }

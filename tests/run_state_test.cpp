@@ -15,12 +15,18 @@ TEST(RunStateFile, ReadsTheNumberAfterLeadingBlanks) {
     RunState state;
   };
   const Case cases[] = {
-      {"0\r\n", RunState::FreshStart},       {"1\r\n", RunState::FromMainMenu},
-      {"2\r\n", RunState::CreateDatabases},  {"3\r\n", RunState::FromRosterMaintenance},
-      {"   3\r\n", RunState::FromRosterMaintenance}, {"1", RunState::FromMainMenu},
-      {"", RunState::FreshStart},            {"x1\r\n", RunState::FreshStart},
-      {"4\r\n", RunState::FreshStart},       {"-1\r\n", RunState::FreshStart},
-      {"31\r\n", RunState::FreshStart},      {"99999999999999999999", RunState::FreshStart},
+      {"0\r\n", RunState::FreshStart},
+      {"1\r\n", RunState::FromMainMenu},
+      {"2\r\n", RunState::CreateDatabases},
+      {"3\r\n", RunState::FromRosterMaintenance},
+      {"   3\r\n", RunState::FromRosterMaintenance},
+      {"1", RunState::FromMainMenu},
+      {"", RunState::FreshStart},
+      {"x1\r\n", RunState::FreshStart},
+      {"4\r\n", RunState::FreshStart},
+      {"-1\r\n", RunState::FreshStart},
+      {"31\r\n", RunState::FreshStart},
+      {"99999999999999999999", RunState::FreshStart},
   };
   for (const Case& c : cases) EXPECT_EQ(parseRunState(c.bytes), c.state) << '"' << c.bytes << '"';
 }

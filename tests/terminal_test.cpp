@@ -29,8 +29,8 @@ TEST(KeyBindings, UnboundKeysDeliverZeroAndTheirScanCode) {
   term.bindKey(1, std::nullopt);
   term.function(1).function(5).function(6).up().down().left().right();
   EXPECT_EQ(keysDelivered(term, 7),
-            (std::vector<KeyCode>{extendedKey(59), extendedKey(63), extendedKey(64), extendedKey(72),
-                                  extendedKey(80), extendedKey(75), extendedKey(77)}));
+            (std::vector<KeyCode>{extendedKey(59), extendedKey(63), extendedKey(64), extendedKey(72), extendedKey(80),
+                                  extendedKey(75), extendedKey(77)}));
   EXPECT_EQ(extendedKey(59), std::string("\0;", 2));
 }
 
@@ -65,10 +65,18 @@ TEST(CursesMapping, KeysFromCurses) {
   };
   // Values of KEY_F(1), KEY_F(8), KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_BACKSPACE, KEY_ENTER, KEY_MOUSE.
   const Case cases[] = {
-      {265, true, "R"},           {272, true, "B"},           {259, true, extendedKey(72)},
-      {258, true, extendedKey(80)}, {260, true, extendedKey(75)}, {261, true, extendedKey(77)},
-      {263, true, "\b"},          {343, true, "\r"},          {409, true, std::nullopt},
-      {'a', false, "a"},          {127, false, "\b"},         {233, false, std::nullopt},
+      {265, true, "R"},
+      {272, true, "B"},
+      {259, true, extendedKey(72)},
+      {258, true, extendedKey(80)},
+      {260, true, extendedKey(75)},
+      {261, true, extendedKey(77)},
+      {263, true, "\b"},
+      {343, true, "\r"},
+      {409, true, std::nullopt},
+      {'a', false, "a"},
+      {127, false, "\b"},
+      {233, false, std::nullopt},
   };
   KeyBindings bindings;
   bindings.bindStandard();

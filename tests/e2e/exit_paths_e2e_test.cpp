@@ -36,13 +36,18 @@ void probeKey(TmuxSession& session) {
 
 TEST(ExitPaths, EveryWayOfEndingGivesTheTerminalBack) {
   const std::vector<Ending> endings = {
-      {"normal exit", [](auto&, auto&) { return inBin("kelo"); }, {},
+      {"normal exit",
+       [](auto&, auto&) { return inBin("kelo"); },
+       {},
        [](TmuxSession& s) {
          ASSERT_TRUE(logIn(s)) << s.screen();
          s.key("Escape");
        },
-       0, ""},
-      {"wrong password", [](auto&, auto&) { return inBin("kelo"); }, {},
+       0,
+       ""},
+      {"wrong password",
+       [](auto&, auto&) { return inBin("kelo"); },
+       {},
        [](TmuxSession& s) {
          ASSERT_TRUE(s.waitForText("Press any key to begin")) << s.screen();
          s.text("x");
@@ -52,7 +57,8 @@ TEST(ExitPaths, EveryWayOfEndingGivesTheTerminalBack) {
          ASSERT_TRUE(s.waitForText("Password incorrect. Access denied.")) << s.screen();
          s.text("x");
        },
-       0, ""},
+       0,
+       ""},
       {"failed hand-over",
        [](auto&, const DataFolder& spare) {
          // kelo alone in its folder: kelo1 cannot be started.
@@ -65,30 +71,66 @@ TEST(ExitPaths, EveryWayOfEndingGivesTheTerminalBack) {
          ASSERT_TRUE(logIn(s)) << s.screen();
          s.key("F3");
        },
-       127, "Tallywick cannot start kelo1"},
-      {"SIGHUP", [](auto&, auto&) { return inBin("kelo"); }, {}, [](TmuxSession& s) { signalAtMainMenu(s, SIGHUP); },
-       128 + SIGHUP, ""},
-      {"SIGTERM", [](auto&, auto&) { return inBin("kelo"); }, {},
-       [](TmuxSession& s) { signalAtMainMenu(s, SIGTERM); }, 128 + SIGTERM, ""},
-      {"an escaped exception", [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
-       {"TALLYWICK_PROBE=throw"}, probeKey, 1, "exit_probe ended on an internal error: the probe threw"},
-      {"std::terminate", [](auto&, auto&) { return inBin("tallywick_exit_probe"); }, {"TALLYWICK_PROBE=terminate"},
-       probeKey, 128 + SIGABRT, "Tallywick ended on an internal error"},
-      {"abort", [](auto&, auto&) { return inBin("tallywick_exit_probe"); }, {"TALLYWICK_PROBE=abort"}, probeKey,
-       128 + SIGABRT, ""},
-      {"SIGSEGV", [](auto&, auto&) { return inBin("tallywick_exit_probe"); }, {"TALLYWICK_PROBE=segv"}, probeKey,
-       128 + SIGSEGV, ""},
-      {"SIGBUS", [](auto&, auto&) { return inBin("tallywick_exit_probe"); }, {"TALLYWICK_PROBE=bus"}, probeKey,
-       128 + SIGBUS, ""},
+       127,
+       "Tallywick cannot start kelo1"},
+      {"SIGHUP",
+       [](auto&, auto&) { return inBin("kelo"); },
+       {},
+       [](TmuxSession& s) { signalAtMainMenu(s, SIGHUP); },
+       128 + SIGHUP,
+       ""},
+      {"SIGTERM",
+       [](auto&, auto&) { return inBin("kelo"); },
+       {},
+       [](TmuxSession& s) { signalAtMainMenu(s, SIGTERM); },
+       128 + SIGTERM,
+       ""},
+      {"an escaped exception",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=throw"},
+       probeKey,
+       1,
+       "exit_probe ended on an internal error: the probe threw"},
+      {"std::terminate",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=terminate"},
+       probeKey,
+       128 + SIGABRT,
+       "Tallywick ended on an internal error"},
+      {"abort",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=abort"},
+       probeKey,
+       128 + SIGABRT,
+       ""},
+      {"SIGSEGV",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=segv"},
+       probeKey,
+       128 + SIGSEGV,
+       ""},
+      {"SIGBUS",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=bus"},
+       probeKey,
+       128 + SIGBUS,
+       ""},
       {"input at end of file",
        [](auto&, const DataFolder& spare) {
          spare.write("start.sh", "#!/bin/sh\nexec " + inBin("kelo") + " </dev/null\n");
          std::filesystem::permissions(spare.file("start.sh"), std::filesystem::perms::owner_all);
          return spare.file("start.sh");
        },
-       {}, [](TmuxSession&) {}, 128 + SIGHUP, ""},
-      {"a refused lock inside the chain", [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
-       {"TALLYWICK_PROBE=taken-folder"}, probeKey, 1, "Tallywick is already running in this folder."},
+       {},
+       [](TmuxSession&) {},
+       128 + SIGHUP,
+       ""},
+      {"a refused lock inside the chain",
+       [](auto&, auto&) { return inBin("tallywick_exit_probe"); },
+       {"TALLYWICK_PROBE=taken-folder"},
+       probeKey,
+       1,
+       "Tallywick is already running in this folder."},
   };
   Tally tally("exit paths");
   for (const Ending& ending : endings) {

@@ -118,7 +118,8 @@ std::optional<std::string> passwordKeloTakes(const DataFolder& data) {
     session.key("Enter");
     bool in = session.waitUntil([&] {
       std::string screen = session.screen();
-      return screen.find("ESC - Exit Program") != std::string::npos || screen.find("Access denied") != std::string::npos;
+      return screen.find("ESC - Exit Program") != std::string::npos ||
+             screen.find("Access denied") != std::string::npos;
     });
     if (in && session.screen().find("ESC - Exit Program") != std::string::npos) {
       session.key("Escape");
@@ -138,10 +139,9 @@ TEST_P(FaultShim, EveryChangingCall) {
   const std::string kind = std::get<1>(GetParam());
   const std::string shim = binFolder() + "/libtallywick_fault_shim.so";
   auto environment = [&](const std::string& log, int at) {
-    std::vector<std::string> entries = {"LD_PRELOAD=" + shim,
-                                        std::string("TALLYWICK_FAULT_PROGRAM=") + operation.faultyProgram,
-                                        "TALLYWICK_FAULT_LOG=" + log, "TALLYWICK_FAULT_AT=" + std::to_string(at),
-                                        "TALLYWICK_FAULT_KIND=" + kind};
+    std::vector<std::string> entries = {
+        "LD_PRELOAD=" + shim, std::string("TALLYWICK_FAULT_PROGRAM=") + operation.faultyProgram,
+        "TALLYWICK_FAULT_LOG=" + log, "TALLYWICK_FAULT_AT=" + std::to_string(at), "TALLYWICK_FAULT_KIND=" + kind};
     if (operation.handedOver) entries.insert(entries.end(), kHandedOver.begin(), kHandedOver.end());
     return entries;
   };

@@ -20,7 +20,7 @@ namespace tw::e2e {
 namespace {
 
 enum class Variant { Missing, OneByteShort, OneByteLong, RandomBytes, Fifo, Folder, EightGigabytes };
-const Variant kVariants[] = {Variant::Missing, Variant::OneByteShort, Variant::OneByteLong, Variant::RandomBytes,
+const Variant kVariants[] = {Variant::Missing, Variant::OneByteShort, Variant::OneByteLong,   Variant::RandomBytes,
                              Variant::Fifo,    Variant::Folder,       Variant::EightGigabytes};
 
 const char* nameOf(Variant variant) {
@@ -67,15 +67,15 @@ void make(const DataFolder& data, const std::string& name, Variant variant, cons
 
 // What the teacher meets, and how the case is ended.
 struct Expected {
-  bool loggedIn = true;     // the main menu comes after the password
-  std::string key;          // pressed at the main menu ("" none)
-  std::string shows;        // then on the screen
+  bool loggedIn = true;        // the main menu comes after the password
+  std::string key;             // pressed at the main menu ("" none)
+  std::string shows;           // then on the screen
   bool endWithSignal = false;  // the screen offers to replace files: ended by SIGTERM rather than a key
 };
 
 Expected expectedFor(const std::string& name, Variant variant) {
-  bool wrongSize = variant == Variant::Missing || variant == Variant::OneByteShort ||
-                   variant == Variant::OneByteLong || variant == Variant::EightGigabytes;
+  bool wrongSize = variant == Variant::Missing || variant == Variant::OneByteShort || variant == Variant::OneByteLong ||
+                   variant == Variant::EightGigabytes;
   if (name == "roster.dat") {
     if (wrongSize) return {false, "", "The roster file is missing or damaged.", true};
     if (variant == Variant::Fifo) return {false, "", "Cannot open roster.dat: it is not a regular file"};

@@ -131,8 +131,7 @@ TEST(Misuse, AFileSizeLimitGivesTheNotSavedMessagesRatherThanAKill) {
     ASSERT_TRUE(session.waitForText("Are you sure you wish to continue?")) << session.screen();
     session.text("y");
     session.key("Enter");
-    EXPECT_TRUE(session.waitForText("The databases were not reset: every data file is as it was."))
-        << session.screen();
+    EXPECT_TRUE(session.waitForText("The databases were not reset: every data file is as it was.")) << session.screen();
     EXPECT_TRUE(session.waitForText("File too large")) << session.screen();
     auto after = folderPicture(data.path());
     after.erase("kelo.sta");

@@ -30,14 +30,17 @@ std::string run(const std::string& command) {
 std::string quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out.push_back(c);
   }
   return out + "'";
 }
 
 std::string makeTempFolder(const char* kind) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string("tallywick-") + kind + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string("tallywick-") + kind + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
@@ -83,9 +86,9 @@ TmuxSession::TmuxSession(const std::string& folder, const std::string& program,
   std::string env = "LANG=C.UTF-8 LC_ALL=C.UTF-8";
   for (const std::string& entry : environment) env += " " + quote(entry);
   std::string status = statusFolder_;
-  std::string script = "stty -g > " + quote(status + "/before") + "; env " + env + " " + quote(path) +
-                       "; echo $? > " + quote(status + "/status.tmp") + "; stty -g > " + quote(status + "/after") +
-                       "; mv " + quote(status + "/status.tmp") + " " + quote(status + "/status") + "; sleep 600";
+  std::string script = "stty -g > " + quote(status + "/before") + "; env " + env + " " + quote(path) + "; echo $? > " +
+                       quote(status + "/status.tmp") + "; stty -g > " + quote(status + "/after") + "; mv " +
+                       quote(status + "/status.tmp") + " " + quote(status + "/status") + "; sleep 600";
   tmux("new-session -d -s t -x 80 -y 25 -c " + quote(folder) + " -- sh -c " + quote(script));
 }
 
@@ -139,19 +142,32 @@ std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
         if (params.empty()) params.push_back(0);
         for (size_t k = 0; k < params.size(); ++k) {
           int p = params[k];
-          if (p == 0) fg = -1, bg = -1, blink = bold = reverse = false;
-          else if (p == 1) bold = true;
-          else if (p == 22) bold = false;
-          else if (p == 5) blink = true;
-          else if (p == 25) blink = false;
-          else if (p == 7) reverse = true;
-          else if (p == 27) reverse = false;
-          else if (p >= 30 && p <= 37) fg = fromAnsi(p - 30);
-          else if (p == 39) fg = -1;
-          else if (p >= 40 && p <= 47) bg = fromAnsi(p - 40);
-          else if (p == 49) bg = -1;
-          else if (p >= 90 && p <= 97) fg = fromAnsi(p - 90 + 8);
-          else if (p >= 100 && p <= 107) bg = fromAnsi(p - 100 + 8) & 7;
+          if (p == 0)
+            fg = -1, bg = -1, blink = bold = reverse = false;
+          else if (p == 1)
+            bold = true;
+          else if (p == 22)
+            bold = false;
+          else if (p == 5)
+            blink = true;
+          else if (p == 25)
+            blink = false;
+          else if (p == 7)
+            reverse = true;
+          else if (p == 27)
+            reverse = false;
+          else if (p >= 30 && p <= 37)
+            fg = fromAnsi(p - 30);
+          else if (p == 39)
+            fg = -1;
+          else if (p >= 40 && p <= 47)
+            bg = fromAnsi(p - 40);
+          else if (p == 49)
+            bg = -1;
+          else if (p >= 90 && p <= 97)
+            fg = fromAnsi(p - 90 + 8);
+          else if (p >= 100 && p <= 107)
+            bg = fromAnsi(p - 100 + 8) & 7;
           else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
             int value = params[k + 2];
             if (value < 16) (p == 38 ? fg : bg) = fromAnsi(value);
@@ -211,8 +227,8 @@ bool TmuxSession::shows(int row, int column, const std::string& text, int foregr
     size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
     if (c > 80) return false;
     const ScreenCell& cell = cellsOfRow[static_cast<size_t>(c - 1)];
-    if (cell.ch != text.substr(i, length) || cell.foreground != (foreground & 15) ||
-        cell.background != background || cell.blink != (foreground >= 16))
+    if (cell.ch != text.substr(i, length) || cell.foreground != (foreground & 15) || cell.background != background ||
+        cell.blink != (foreground >= 16))
       return false;
     i += length;
     ++c;

@@ -31,7 +31,7 @@ class DataFolder {
 
 struct ScreenCell {
   std::string ch = " ";  // one character, UTF-8
-  int foreground = -1;  // -1: the terminal's default colour (nothing painted)
+  int foreground = -1;   // -1: the terminal's default colour (nothing painted)
   int background = -1;
   bool blink = false;
 };
@@ -40,8 +40,7 @@ class TmuxSession {
  public:
   // Starts `program` (a name in binFolder(), or a path) in the folder. `environment`
   // entries are "NAME=value" pairs set for the program.
-  TmuxSession(const std::string& folder, const std::string& program,
-              const std::vector<std::string>& environment = {});
+  TmuxSession(const std::string& folder, const std::string& program, const std::vector<std::string>& environment = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -40,16 +40,17 @@ namespace {
 int main(int argc, char** argv) {
   const char* named = std::getenv("TALLYWICK_PROBE");
   const std::string how = named ? named : "";
-  return tw::runProgram(argc, argv, {"exit_probe", "Ends as TALLYWICK_PROBE says."}, [&](tw::Platform& p, tw::RunState) {
-    p.term.clear();
-    p.term.writeAt(1, 1, "probe ready");
-    p.term.nextKey();
-    if (how == "throw") throw std::runtime_error("the probe threw");
-    if (how == "terminate") std::terminate();
-    if (how == "abort") std::abort();
-    if (how == "segv") ::raise(SIGSEGV);
-    if (how == "bus") ::raise(SIGBUS);
-    if (how == "taken-folder") handOverIntoATakenFolder(p);
-    return 0;
-  });
+  return tw::runProgram(argc, argv, {"exit_probe", "Ends as TALLYWICK_PROBE says."},
+                        [&](tw::Platform& p, tw::RunState) {
+                          p.term.clear();
+                          p.term.writeAt(1, 1, "probe ready");
+                          p.term.nextKey();
+                          if (how == "throw") throw std::runtime_error("the probe threw");
+                          if (how == "terminate") std::terminate();
+                          if (how == "abort") std::abort();
+                          if (how == "segv") ::raise(SIGSEGV);
+                          if (how == "bus") ::raise(SIGBUS);
+                          if (how == "taken-folder") handOverIntoATakenFolder(p);
+                          return 0;
+                        });
 }

@@ -43,9 +43,7 @@ ssize_t FaultyFileSystem::pwrite(int fd, const void* buffer, size_t count, off_t
 
 int FaultyFileSystem::fdatasync(int fd) { return strike("fdatasync") ? -1 : real_.fdatasync(fd); }
 int FaultyFileSystem::fsync(int fd) { return strike("fsync") ? -1 : real_.fsync(fd); }
-int FaultyFileSystem::ftruncate(int fd, off_t length) {
-  return strike("ftruncate") ? -1 : real_.ftruncate(fd, length);
-}
+int FaultyFileSystem::ftruncate(int fd, off_t length) { return strike("ftruncate") ? -1 : real_.ftruncate(fd, length); }
 int FaultyFileSystem::fstat(int fd, struct stat* info) { return real_.fstat(fd, info); }
 int FaultyFileSystem::close(int fd) { return real_.close(fd); }
 int FaultyFileSystem::stat(const std::string& path, struct stat* info) { return real_.stat(path, info); }
@@ -55,15 +53,11 @@ int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
 int FaultyFileSystem::link(const std::string& from, const std::string& to) {
   return strike("link " + from + " " + to) ? -1 : real_.link(from, to);
 }
-int FaultyFileSystem::unlink(const std::string& path) {
-  return strike("unlink " + path) ? -1 : real_.unlink(path);
-}
+int FaultyFileSystem::unlink(const std::string& path) { return strike("unlink " + path) ? -1 : real_.unlink(path); }
 int FaultyFileSystem::mkdir(const std::string& path, mode_t mode) {
   return strike("mkdir " + path) ? -1 : real_.mkdir(path, mode);
 }
-int FaultyFileSystem::rmdir(const std::string& path) {
-  return strike("rmdir " + path) ? -1 : real_.rmdir(path);
-}
+int FaultyFileSystem::rmdir(const std::string& path) { return strike("rmdir " + path) ? -1 : real_.rmdir(path); }
 std::optional<std::vector<std::string>> FaultyFileSystem::listFolder(const std::string& path) {
   return real_.listFolder(path);
 }
