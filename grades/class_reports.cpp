@@ -56,14 +56,14 @@ void summaryByCategory(GradeSession& s) {
       {{5, 1, colour::Brown, "Category"}, {5, 20, colour::Brown, "Average Grade"}, {5, 35, colour::Brown, "# grades"}});
   for (int c = 1; c <= kCategories; ++c) {
     // A category still named "Cat..." is not in use: it shows no grades, whatever its items hold.
-    CategoryAverages averages;
+    WeightedAverage average;
     const std::string& name = files->index.categoryName(c);
-    if (isCategoryInUse(name) && categoryAverages(*files, c, 1, s.table.highestSlot, averages)) return;
+    if (isCategoryInUse(name) && categoryTotal(*files, c, 1, s.table.highestSlot, average)) return;
     int row = 5 + c;
     term.setColour(colour::White, 0);
     term.writeAt(row, 1, name);
-    term.writeAt(row, 24, averages.category.shown(kNotAvailable));
-    term.writeAt(row, 36, formatPicture(averages.category.count, "##,###"));
+    term.writeAt(row, 24, average.shown(kNotAvailable));
+    term.writeAt(row, 36, formatPicture(average.count, "##,###"));
   }
   waitForEsc(term, s.p.clock);
 }

@@ -24,6 +24,16 @@ IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int la
   return std::nullopt;
 }
 
+IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out) {
+  out = WeightedAverage{};
+  std::vector<GradeItemRecord> items;
+  for (int s = 1; s <= kSubcategories; ++s) {
+    if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items)) return failed;
+    for (const GradeItemRecord& item : items) out.addItem(item, firstSlot, lastSlot);
+  }
+  return std::nullopt;
+}
+
 void waitForEsc(Terminal& term, const Clock& clock) {
   while (!isEsc(clockWait(term, clock, kReportPark))) {
   }

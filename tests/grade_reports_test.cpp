@@ -192,6 +192,24 @@ TEST_F(GradeReports, TheCategoryTotalsRunOverItsFourSubcategoriesAndEveryStudent
   EXPECT_EQ(term.line(7), rowOf({{1, "Science"}, {24, " 84.0"}, {36, "     4"}})) << term.dump();
 }
 
+// The summary by category keeps one running single-precision total over the
+// four subcategories, while the report on one category adds up the four
+// subcategories' totals. Here (76.27 + 94.80) + 97.88 comes to 89.6500015 over
+// 3 and shows 89.7; 76.27 + (94.80 + 97.88) to 89.6499939 and shows 89.6.
+TEST_F(GradeReports, TheSummaryByCategoryRunsOneTotalOverTheFourSubcategories) {
+  nameCategory(1, "Reading");
+  gradeItem(1, 1, 1, "1", {{1, "76.27"}});
+  gradeItem(1, 2, 1, "1", {{1, "94.80"}});
+  gradeItem(1, 2, 2, "1", {{1, "97.88"}});
+  term.function(1);
+  run();
+  EXPECT_EQ(term.line(6), rowOf({{1, "Reading"}, {24, " 89.7"}, {36, "     3"}})) << term.dump();
+
+  term.function(2).function(1);
+  run();
+  EXPECT_TRUE(term.shows(13, 30, " 89.6", 7)) << term.dump();
+}
+
 TEST_F(GradeReports, ACategoryStillNamedCatShowsNoGradesInTheSummaryButItsAveragesInItsOwnReport) {
   gradeItem(2, kTests, 1, "1", {{1, "80"}});
   gradeItem(2, kTests, 2, "3", {{1, "90"}});
