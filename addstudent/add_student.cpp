@@ -67,11 +67,13 @@ int runAddStudentProgram(Platform& p, RunState state) {
     MessageLine(kFormMessageRow).show(p.term, message);
     plainWait(p.term);
   });
-  // F1 adds the student on the screen; unbound, it cannot be typed as "R".
-  p.term.bindKey(1, std::nullopt);
   p.term.setColour(colour::Red, 0);
   p.term.writeAt(kHelpAt.row, kHelpAt.column, kHelp);
-  runForms(p.term, roster, table);
+  {
+    // F1 adds the student on the screen; unbound, it cannot be typed as "R".
+    F1Unbound f1(p.term);
+    runForms(p.term, roster, table);
+  }
   // Every added student was synced as it was written; closing only lets go of the file.
   static_cast<void>(roster.close());
   p.launcher.handOver("kelo");

@@ -1,7 +1,9 @@
 // The yardstick for a cursor move: the least a curses program can do to move
 // a highlight over a two-column list of 36 names. It draws the list once,
 // then on each cursor key rewrites the old cell plain and the new one
-// highlighted and refreshes. ESC ends it.
+// highlighted and refreshes. ESC ends it. It is not part of Tallywick: it
+// calls curses directly, on purpose, since it is what the programs' own
+// terminal layer is measured against.
 #include <curses.h>
 
 #include <clocale>

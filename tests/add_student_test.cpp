@@ -77,7 +77,7 @@ TEST_F(AddStudent, ShowsTheFormWithoutFrameOrClock) {
   EXPECT_TRUE(term.shows(8, 27, "DOB", 7));
   EXPECT_TRUE(term.shows(14, 14, "Name", 7));
   for (int row : {1, 2, 3, 24}) EXPECT_EQ(term.line(row), "") << "row " << row;
-  EXPECT_FALSE(term.bindings().byKey[1].has_value()) << "F1 is unbound";
+  EXPECT_FALSE(term.bindingsWhenIdle().byKey[1].has_value()) << "F1 is unbound";
   EXPECT_EQ(term.bindings().byKey[2], "A");
 }
 
