@@ -276,4 +276,14 @@ WeightedAverage averageOf(const std::vector<GradeItemRecord>& items, int firstSl
   return total;
 }
 
+CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                    int firstSlot, int lastSlot) {
+  CategoryAverages out;
+  for (size_t s = 0; s < items.size(); ++s) {
+    out.subcategories[s] = averageOf(items[s], firstSlot, lastSlot);
+    out.category.add(out.subcategories[s]);
+  }
+  return out;
+}
+
 }  // namespace tw

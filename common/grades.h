@@ -178,4 +178,18 @@ struct WeightedAverage {
 // The weighted average over roster slots firstSlot to lastSlot of items.
 WeightedAverage averageOf(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot);
 
+// The averages of one category over roster slots firstSlot to lastSlot: one
+// per subcategory (items 1 to 144 of each, dated or not) and the category's
+// own, from the four subcategories' totals added together (as the category
+// report and the student summary take it).
+struct CategoryAverages {
+  std::array<WeightedAverage, kSubcategories> subcategories;
+  WeightedAverage category;
+
+  const WeightedAverage& subcategory(int s) const { return subcategories.at(static_cast<size_t>(s - 1)); }
+};
+// items[s - 1]: the items of subcategory s.
+CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                    int firstSlot, int lastSlot);
+
 }  // namespace tw

@@ -13,14 +13,12 @@ std::optional<ReportFiles> openReportFiles(FileSystem& fs) {
 }
 
 IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out) {
-  out = CategoryAverages{};
-  std::vector<GradeItemRecord> items;
-  for (int s = 1; s <= kSubcategories; ++s) {
-    if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items)) return failed;
-    WeightedAverage& average = out.subcategories.at(static_cast<size_t>(s - 1));
-    average = averageOf(items, firstSlot, lastSlot);
-    out.category.add(average);
-  }
+  std::array<std::vector<GradeItemRecord>, kSubcategories> items;
+  for (int s = 1; s <= kSubcategories; ++s)
+    if (IoResult failed =
+            files.items.readSubcategory(files.index.firstItemRecord(c, s), items[static_cast<size_t>(s - 1)]))
+      return failed;
+  out = categoryAveragesOf(items, firstSlot, lastSlot);
   return std::nullopt;
 }
 

@@ -20,16 +20,6 @@ struct ReportFiles {
 // Loads the index and opens "grades.dat"; nullopt when either cannot be read.
 std::optional<ReportFiles> openReportFiles(FileSystem& fs);
 
-// The averages of one category over a range of roster slots: one per
-// subcategory (items 1 to 144 of each, dated or not) and the category's own,
-// from the four subcategories' totals added together.
-struct CategoryAverages {
-  std::array<WeightedAverage, kSubcategories> subcategories;
-  WeightedAverage category;
-
-  const WeightedAverage& subcategory(int s) const { return subcategories.at(static_cast<size_t>(s - 1)); }
-};
-
 // Reads the four subcategories of category c, each in one read of its 144 items.
 IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out);
 

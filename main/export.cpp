@@ -150,25 +150,18 @@ std::string gradesCsv(const GradeBook& book, const RosterTable& table, int& date
   };
 
   // The averages of every student, as the summary report by student has them.
-  struct Averages {
-    std::array<WeightedAverage, kCategories> category;
-    std::array<std::array<WeightedAverage, kSubcategories>, kCategories> subcategory;
-  };
+  using Averages = std::array<CategoryAverages, kCategories>;
   std::vector<Averages> averages(static_cast<size_t>(table.count()));
   std::array<bool, kCategories> categoryHasGrades{};
   std::array<std::array<bool, kSubcategories>, kCategories> subcategoryHasGrades{};
   for (int k = 1; k <= table.count(); ++k) {
     int slot = table.entry(k).slot;
     Averages& of = averages[static_cast<size_t>(k - 1)];
-    for (int c = 1; c <= kCategories; ++c) {
-      size_t ci = static_cast<size_t>(c - 1);
-      for (int s = 1; s <= kSubcategories; ++s) {
-        size_t si = static_cast<size_t>(s - 1);
-        of.subcategory[ci][si] = averageOf(itemsOf(c, s), slot, slot);
-        of.category[ci].add(of.subcategory[ci][si]);
-        if (of.subcategory[ci][si].hasGrades()) subcategoryHasGrades[ci][si] = true;
-      }
-      if (of.category[ci].hasGrades()) categoryHasGrades[ci] = true;
+    for (size_t ci = 0; ci < of.size(); ++ci) {
+      of[ci] = categoryAveragesOf(book.items[ci], slot, slot);
+      for (size_t si = 0; si < kSubcategories; ++si)
+        if (of[ci].subcategories[si].hasGrades()) subcategoryHasGrades[ci][si] = true;
+      if (of[ci].category.hasGrades()) categoryHasGrades[ci] = true;
     }
   }
 
@@ -211,7 +204,7 @@ std::string gradesCsv(const GradeBook& book, const RosterTable& table, int& date
     for (const AverageColumn& column : averageColumns) {
       size_t ci = static_cast<size_t>(column.category - 1);
       const WeightedAverage& average =
-          column.subcategory == 0 ? of.category[ci] : of.subcategory[ci][static_cast<size_t>(column.subcategory - 1)];
+          column.subcategory == 0 ? of[ci].category : of[ci].subcategory(column.subcategory);
       // Empty where the report shows "N/A".
       row.push_back(average.hasGrades() ? plainDecimal(average.average(), 2) : std::string());
     }
