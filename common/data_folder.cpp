@@ -152,7 +152,7 @@ void removeBackup(FileSystem& fs, const std::string& folder) {
 
 IoResult writeNewFile(FileSystem& fs, const DataFile& file, const std::string& bytes) {
   mode_t mode = modeForReplacing(fs, file.name);
-  int fd = fs.open(resetTemporaryName(file), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
+  int fd = createExclusive(fs, resetTemporaryName(file));
   if (fd < 0) return IoError{file.name, "create", errno, {}};
   IoResult result;
   if (fs.fchmod(fd, mode) != 0) result = IoError{file.name, "create", errno, {}};

@@ -79,4 +79,23 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
   return status;
 }
 
+std::optional<int> startCommand(CommandChanges changes) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  FolderLockResult lock = lockDataFolder();
+  if (lock.outcome == FolderLock::HeldElsewhere) {
+    std::fprintf(stderr, "Tallywick is already running in this folder.\n");
+    return 1;
+  }
+  if (changes == CommandChanges::Nothing) return std::nullopt;
+  if (lock.outcome == FolderLock::Failed) {
+    std::fprintf(stderr, "Tallywick cannot lock this folder: %s\n", std::strerror(lock.errorNumber));
+    return 1;
+  }
+  if (IoResult failed = finishInterruptedReset(realFileSystem())) {
+    std::fprintf(stderr, "%s\n", failed->message().c_str());
+    return 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tw

@@ -37,4 +37,14 @@ std::optional<int> handleArguments(int argc, char** argv, const ProgramInfo& inf
 // shell had it, however the program ends.
 int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<int(Platform&, RunState)>& body);
 
+// What a command of kelo (kelo --export and the like, run without the
+// terminal) does before it reads a data file: a file that would grow past the
+// size limit fails with a message instead of killing the command, and one
+// program per data folder. A command that only reads may run unlocked where
+// no lock can be had; one that changes data files may not, and first finishes
+// a reset that a crash interrupted. Gives the status to exit with when the
+// command must not run (the reason is on standard error), nullopt to go on.
+enum class CommandChanges { Nothing, DataFiles };
+std::optional<int> startCommand(CommandChanges changes);
+
 }  // namespace tw

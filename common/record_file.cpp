@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace tw {
 
@@ -163,12 +164,22 @@ mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileM
   return newFileMode;
 }
 
-IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t newFileMode) {
-  std::string temporary = path + ".new";
-  mode_t mode = modeForReplacing(fs, path, newFileMode);
-  int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
-  if (fd < 0) return IoError{path, "create", errno, {}};
-  // The umask has no say: the file keeps exactly the mode it had.
+int createExclusive(FileSystem& fs, const std::string& path, mode_t mode) {
+  int fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  // Left by a run that was cut short (or planted): the name itself goes, never
+  // what a link there points to, and a new file is made in its place.
+  if (fs.unlink(path) != 0) return -1;
+  return fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+namespace {
+
+// Writes the bytes into the open temporary, syncs it and renames it over the
+// path; on any failure the temporary is removed and the path left as it was.
+IoResult fillAndRename(FileSystem& fs, int fd, const std::string& temporary, const std::string& path,
+                       std::string_view bytes, mode_t mode) {
+  // The umask has no say: the file gets exactly this mode.
   IoResult result;
   if (fs.fchmod(fd, mode) != 0) result = IoError{path, "create", errno, {}};
   if (!result) result = writeFully(fs, fd, path, bytes, 0);
@@ -183,6 +194,46 @@ IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_v
     return error;
   }
   return syncFolder(fs, folderOf(path));
+}
+
+std::string randomSuffix() {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[8];
+  if (::getentropy(bytes, sizeof bytes) != 0) {
+    // No entropy to be had: the exclusive create still refuses any name taken.
+    unsigned long long mix = static_cast<unsigned long long>(::getpid()) * 6364136223846793005ULL ^
+                             static_cast<unsigned long long>(std::time(nullptr));
+    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(mix >>= 7);
+  }
+  std::string suffix;
+  for (unsigned char byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+}  // namespace
+
+IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t newFileMode) {
+  std::string temporary = path + ".new";
+  mode_t mode = modeForReplacing(fs, path, newFileMode);
+  int fd = createExclusive(fs, temporary, kNewFileMode);
+  if (fd < 0) return IoError{path, "create", errno, {}};
+  return fillAndRename(fs, fd, temporary, path, bytes, mode);
+}
+
+IoResult writeFreshFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode) {
+  // ".roster.csv.Xy3kQ9aB" beside "roster.csv": in the same folder, so the
+  // rename is atomic, and hidden from a listing while it is written.
+  size_t slash = path.rfind('/');
+  std::string before = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = before + "." + name + "." + randomSuffix();
+    int fd = fs.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return IoError{path, "create", errno, {}};
+    return fillAndRename(fs, fd, temporary, path, bytes, mode);
+  }
+  return IoError{path, "create", EEXIST, {}};
 }
 
 FolderLockResult lockDataFolder(const std::string& folder) {

@@ -81,6 +81,17 @@ std::optional<std::string> readWholeFile(FileSystem& fs, const std::string& path
 // The new file keeps the old one's mode; where there was none it gets newFileMode.
 IoResult replaceWholeFile(FileSystem& fs, const std::string& path, std::string_view bytes,
                           mode_t newFileMode = kNewFileMode);
+// Writes the bytes to a new temporary file beside the path, made with a name
+// of its own (never an existing file, link or FIFO: created exclusively, links
+// not followed), syncs it, gives it exactly `mode` and renames it over the
+// path. For files written outside the data folder (an export, a report),
+// where anyone may have left anything at any name. On failure the temporary
+// is removed and the path left as it was.
+IoResult writeFreshFile(FileSystem& fs, const std::string& path, std::string_view bytes, mode_t mode = kNewFileMode);
+// Creates a new file at the path for writing, exclusively and without
+// following a link; a name left there (by a run cut short) is removed first,
+// never what it points to. -1 (errno set) on failure.
+int createExclusive(FileSystem& fs, const std::string& path, mode_t mode = kNewFileMode);
 // The permission bits a file that replaces `path` is to have.
 mode_t modeForReplacing(FileSystem& fs, const std::string& path, mode_t newFileMode = kNewFileMode);
 

@@ -15,6 +15,7 @@
 #include "common/data_folder.h"
 #include "common/grades.h"
 #include "common/picture.h"
+#include "common/program.h"
 #include "common/roster.h"
 #include "common/text.h"
 
@@ -286,7 +287,7 @@ IoResult writeClassExport(FileSystem& fs, const std::string& folder, const Class
   for (auto [name, text] : {std::pair{kRosterExport, &files.roster}, std::pair{kAttendanceExport, &files.attendance},
                             std::pair{kGradesExport, &files.grades}}) {
     std::string path = inFolder(folder, name);
-    if (IoResult failed = replaceWholeFile(fs, path, *text, kExportFileMode)) return failed;
+    if (IoResult failed = writeFreshFile(fs, path, *text, kExportFileMode)) return failed;
     if (written) written->push_back(path);
   }
   return std::nullopt;
@@ -324,10 +325,7 @@ int exportCommand(int argc, char** argv) {
   }
   // Not while another program of the set may be changing the files. A folder
   // whose lock cannot be taken is only read here.
-  if (lockDataFolder().outcome == FolderLock::HeldElsewhere) {
-    std::fprintf(stderr, "Tallywick is already running in this folder.\n");
-    return 1;
-  }
+  if (std::optional<int> refused = startCommand(CommandChanges::Nothing)) return *refused;
   std::string said;
   int status = exportClassRecords(realFileSystem(), argv[2], said);
   std::fprintf(status == 0 ? stdout : stderr, "%s\n", said.c_str());
