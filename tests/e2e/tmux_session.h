@@ -11,7 +11,7 @@
 
 namespace tw::e2e {
 
-// The folder of the built programs.
+// The folder of the built programs (TALLYWICK_PROGRAM_FOLDER when set).
 std::string binFolder();
 
 // A fresh data folder, removed afterwards (nothing else changes the current directory).
