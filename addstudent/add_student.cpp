@@ -1,5 +1,6 @@
 #include "addstudent/add_student.h"
 
+#include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
 #include "common/student_form.h"
@@ -11,16 +12,15 @@ namespace {
 
 constexpr Position kHelpAt{25, 40};
 constexpr std::string_view kHelp = "F1- Add to database";
-constexpr std::string_view kRosterFull = "The roster is full: 36 students are listed and no more can be added.";
 
 // Writes the form into the slot after the last student. Gives what to tell the
 // teacher when nothing was added.
 std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, const StudentForm& form) {
-  if (table.isFull()) return std::string(kRosterFull);
+  if (table.isFull()) return message::RosterFull.fill();
   if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
   RosterRecord record = form.toRecord();
   int slot = table.highestSlot + 1;
-  if (IoResult failed = roster.write(slot, record)) return "Not added. " + failed->message() + ".";
+  if (IoResult failed = roster.write(slot, record)) return message::StudentNotAdded.fill({failed->message()});
   table.entries.push_back({record.studentName, slot});
   table.highestSlot = slot;
   return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, co
 // One form after another until ESC. Each key goes to the form, and the
 // screen then draws what the key left stale.
 void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
-  MessageLine message(kFormMessageRow);
+  MessageLine message(message::kFormRow);
   for (;;) {
     StudentForm form;
     drawStudentCountLine(term, table.count());
@@ -63,8 +63,8 @@ int runAddStudentProgram(Platform& p, RunState state) {
   p.term.clear();
   p.term.bindStandardKeys();
   RosterTable table;
-  RosterFile roster = openWholeRoster(p, table, [&](const std::string& message) {
-    MessageLine(kFormMessageRow).show(p.term, message);
+  RosterFile roster = openWholeRoster(p, table, [&](const IoError& error) {
+    MessageLine(message::RosterUnreadable.row).show(p.term, message::RosterUnreadable.fill({error.message()}));
     plainWait(p.term);
   });
   p.term.setColour(colour::Red, 0);

@@ -388,7 +388,7 @@ IoResult RecordFile::readRange(int first, int count, std::string& out) const {
   if (count < 1 || first < 1 || first > recordCount() - count + 1) {
     IoError error = errorFor("read", EINVAL);
     error.detail =
-        "records " + std::to_string(first) + " to " + std::to_string(first + count - 1) + " are outside the file";
+        "records " + std::to_string(first) + "-" + std::to_string(first + count - 1) + " are outside the file";
     return error;
   }
   size_t length = static_cast<size_t>(count) * recordLength_;

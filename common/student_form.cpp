@@ -128,9 +128,8 @@ bool StudentForm::backspace() {
 
 std::optional<std::string> StudentForm::nameRefusal() const {
   const std::string& name = text(kNameField);
-  if (name == " " || name == layout(kNameField).placeholder)
-    return "Type the student's name first: a student needs a name.";
-  if (isEmptySlotName(name)) return "A name may not begin with \"Student\": the roster reads that as an empty slot.";
+  if (name == " " || name == layout(kNameField).placeholder) return message::NameMissing.fill();
+  if (isEmptySlotName(name)) return message::NameReadsAsEmptySlot.fill();
   return std::nullopt;
 }
 

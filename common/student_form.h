@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
 #include "common/terminal.h"
@@ -34,7 +35,7 @@ extern const std::array<StudentFormField, kStudentFormFields> kStudentFormLayout
 // The free row under the form where refusals and failures are told, in
 // colour 6 (a MessageLine of the screen's); a message there goes at the next
 // key that reaches the form.
-constexpr int kFormMessageRow = 17;
+constexpr int kFormMessageRow = message::kFormRow;
 
 class StudentForm {
  public:

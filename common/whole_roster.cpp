@@ -2,7 +2,7 @@
 
 namespace tw {
 
-RosterFile openWholeRoster(Platform& p, RosterTable& table, const std::function<void(const std::string&)>& tell) {
+RosterFile openWholeRoster(Platform& p, RosterTable& table, const std::function<void(const IoError&)>& tell) {
   std::optional<long long> size = fileSize(p.fs, kRosterFile);
   if (!size || *size != static_cast<long long>(kRosterSlots * kRosterRecordLength)) p.launcher.handOver("kelo");
   IoError error;
@@ -15,7 +15,7 @@ RosterFile openWholeRoster(Platform& p, RosterTable& table, const std::function<
   else
     failed = loadRosterTable(*roster, table);
   if (failed) {
-    tell(failed->message() + ". Press any key.");
+    tell(*failed);
     if (roster) static_cast<void>(roster->close());  // only read: nothing to lose in closing
     p.launcher.handOver("kelo");
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "common/program.h"
 #include "common/roster.h"
@@ -14,7 +13,7 @@ namespace tw {
 
 // Gives the open roster with the table loaded. Otherwise hands over to kelo;
 // a roster that exists but cannot be opened or read is first told through
-// tell(message), which shows it and waits for a key.
-RosterFile openWholeRoster(Platform& p, RosterTable& table, const std::function<void(const std::string&)>& tell);
+// tell(error), which shows it and waits for a key.
+RosterFile openWholeRoster(Platform& p, RosterTable& table, const std::function<void(const IoError&)>& tell);
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/grades.h"
+#include "common/messages.h"
 #include "common/pages.h"
 #include "common/text.h"
 #include "grades/category_cells.h"
@@ -22,20 +23,13 @@ constexpr std::string_view kItemSaveHelp = "F1 - Save and exit      F4 - Exit wi
 constexpr std::string_view kItemSelected = "Item selected = ";
 
 constexpr std::string_view kNamePrompt = "Enter new category name: ";
-constexpr std::string_view kNameRefused = "The name cannot be blank or begin with \"Cat\": type another.";
 constexpr std::string_view kSubcategoryNamePrompt = "Enter new subcategory name: ";
-constexpr std::string_view kSubcategoryNameRefused = "The name cannot be blank: type another.";
 constexpr size_t kCategoryNameLength = 15;
-constexpr int kNameRefusalRow = 10;
 constexpr int kNameConfirmRow = 13;
-constexpr int kNameFailureRow = 15;
 
-constexpr std::string_view kDateRefused = "Type a real date as MM/DD/YY, or just Enter for today.";
 constexpr std::string_view kWeightPrompt = "Enter the test weight (1 - 9, default = 1): ";
-constexpr std::string_view kWeightRefused = "The weight is one digit from 1 to 9.";
 constexpr std::string_view kCommentPrompt = "Enter a comment for this entry (maximum of 80 characters):";
 constexpr int kItemConfirmRow = 15;
-constexpr int kItemMessageRow = 17;
 // The longest line a confirmation reads (it is never shown).
 constexpr size_t kConfirmLength = 40;
 
@@ -78,8 +72,8 @@ bool confirmed(Terminal& term, int row) {
 }
 
 // A failure told on its row; the screen goes on at the next key.
-void tellFailure(Terminal& term, int row, std::string_view what, const IoError& error) {
-  MessageLine(row).show(term, std::string(what) + " " + error.message() + ". Press any key.");
+void tellFailure(Terminal& term, const Message& said, const IoError& error) {
+  MessageLine(said.row).show(term, said.fill({error.message()}));
   plainWait(term);
 }
 
@@ -123,8 +117,7 @@ void saveCategoryName(DataEntry& e, int category, const std::string& name) {
     // record (the one that counts) carries it.
     GradeIndexTable reread;
     if (!loadGradeIndex(e.s.p.fs, reread)) e.index = reread;
-    if (e.index.categoryName(category) != newName)
-      tellFailure(e.term(), kNameFailureRow, "The name was not saved.", *failed);
+    if (e.index.categoryName(category) != newName) tellFailure(e.term(), message::NameNotSaved, *failed);
     return;
   }
   e.index.categoryNames = names;
@@ -132,7 +125,7 @@ void saveCategoryName(DataEntry& e, int category, const std::string& name) {
 
 void saveSubcategoryName(DataEntry& e, int category, int subcategory, const std::string& name) {
   if (IoResult failed = writeSubcategoryName(e.s.p.fs, category, subcategory, name)) {
-    tellFailure(e.term(), kNameFailureRow, "The name was not saved.", *failed);
+    tellFailure(e.term(), message::NameNotSaved, *failed);
     return;
   }
   e.index.subcategoryNames.at(static_cast<size_t>(category - 1)).at(static_cast<size_t>(subcategory - 1)) =
@@ -146,7 +139,7 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
   EntryBindings bindings(term);
   drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
   drawLabelled(term, 4, 1, kItemSelected, target.shown());
-  MessageLine refusal(kNameRefusalRow);
+  MessageLine refusal(message::CategoryNameRefused.row);
   const size_t maxLength = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
   std::string name;
   for (;;) {
@@ -158,7 +151,7 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
       name = *line;
       break;
     }
-    refusal.show(term, target.isCategory() ? kNameRefused : kSubcategoryNameRefused);
+    refusal.show(term, (target.isCategory() ? message::CategoryNameRefused : message::SubcategoryNameRefused).fill());
   }
   term.setColour(colour::Brown, 0);
   term.writeAt(8, 1, "Changing " + target.oldText + " to " + name);
@@ -205,7 +198,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
   drawFrame(term, e.s.p.clock, gradeFrame(kItemHelp));
   drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
   prompt(term, 6, "The date for this item is not set.");
-  MessageLine refusal(kItemMessageRow);
+  MessageLine refusal(message::DateRefused.row);
 
   std::string date;
   for (;;) {
@@ -218,7 +211,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
       date = *real;
       break;
     }
-    refusal.show(term, kDateRefused);
+    refusal.show(term, message::DateRefused.fill());
   }
 
   std::string weight;
@@ -233,7 +226,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
       weight = *line;
       break;
     }
-    refusal.show(term, kWeightRefused);
+    refusal.show(term, message::WeightRefused.fill());
   }
 
   prompt(term, 12, kCommentPrompt);
@@ -257,7 +250,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
     failed = e.items.write(record, item);
   }
   if (failed) {
-    tellFailure(term, kItemMessageRow, "The item was not saved.", *failed);
+    tellFailure(term, message::ItemNotSaved, *failed);
     return std::nullopt;
   }
   return item.itemDate;
@@ -273,7 +266,7 @@ void itemGrid(DataEntry& e) {
     drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
     std::vector<GradeItemRecord> records;
     if (IoResult failed = e.items.readSubcategory(e.chosen.firstItemRecord, records)) {
-      tellFailure(term, 24, "The items could not be read.", *failed);
+      tellFailure(term, message::ItemsNotRead, *failed);
       return;
     }
     SelectionList cells = pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
@@ -349,16 +342,15 @@ std::string todaysItemDate(const Clock& clock) {
   return date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2);
 }
 
-std::optional<std::string> dataEntry(GradeSession& s) {
+IoResult dataEntry(GradeSession& s) {
   GradeIndexTable index;
-  if (IoResult failed = loadGradeIndex(s.p.fs, index)) return failed->message();
+  if (IoResult failed = loadGradeIndex(s.p.fs, index)) return failed;
   IoError error;
   std::optional<GradeItemFile> items = GradeItemFile::open(s.p.fs, &error);
-  if (!items) return error.message();
+  if (!items) return error;
   DataEntry entry{s, *items, index, 1, {}, 1};
   selectionScreen(entry);
-  if (IoResult failed = items->close()) return failed->message();
-  return std::nullopt;
+  return items->close();
 }
 
 }  // namespace tw

@@ -25,8 +25,7 @@ struct ChosenSubcategory {
 std::string todaysItemDate(const Clock& clock);
 
 // F1 on the grade menu: the index loaded, "grades.dat" opened, the selection
-// screen until ESC. Gives what the grade menu should tell the teacher when
-// the grade files could not be read or closed.
-std::optional<std::string> dataEntry(GradeSession& session);
+// screen until ESC. Gives why, when the grade files could not be read or closed.
+IoResult dataEntry(GradeSession& session);
 
 }  // namespace tw

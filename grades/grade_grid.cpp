@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/numeric.h"
 #include "common/roster.h"
 #include "common/text.h"
@@ -124,7 +125,7 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
   MessageLine notice(kLegendRow);
   GradeItemRecord stored;
   if (IoResult failed = items.read(grid.record, stored)) {
-    notice.show(term, "The item could not be read. " + failed->message() + ". Press any key.");
+    notice.show(term, message::GridItemNotRead.fill({failed->message()}));
     plainWait(term);
     term.setColour(colour::White, 0);
     return GridExit::Escaped;
@@ -157,14 +158,13 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
     if (step.kind == Selection::Kind::Choose) {
       IoResult failed = grid.save(cells, stored.gradeSlots);
       if (!failed) return GridExit::Saved;
-      notice.show(term, "The grades were not saved. " + failed->message() + ".");
+      notice.show(term, message::GradesNotSaved.fill({failed->message()}));
       continue;
     }
     if (step.moved) cells.arrive(list.selected);
     const KeyCode& key = step.key;
     if (isChar(key, 'A')) {
-      if (IoResult failed = grid.changeWeight())
-        notice.show(term, "The weight was not saved. " + failed->message() + ".");
+      if (IoResult failed = grid.changeWeight()) notice.show(term, message::WeightNotSaved.fill({failed->message()}));
       continue;
     }
     if (key.size() != 1 || cells.count() == 0) continue;

@@ -5,6 +5,7 @@
 
 #include "common/data_folder.h"
 #include "common/grades.h"
+#include "common/messages.h"
 #include "grades/data_entry.h"
 #include "grades/reports.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr Position kPark{12, 1};
 constexpr int kMenuColumn = 29;
-constexpr int kNoticeRow = 9;
-constexpr std::string_view kDamaged = "The grade database is missing or damaged.";
 
 void drawGradeMenu(GradeSession& s) {
   drawFrame(s.p.term, s.p.clock, gradeFrame("ESC to return"));
@@ -37,11 +36,11 @@ bool gradeFilesWhole(FileSystem& fs) {
 }
 
 void gradeMenu(GradeSession& s) {
-  MessageLine notice(kNoticeRow);
-  std::optional<std::string> told;
+  MessageLine notice(message::kGradeMenuRow);
+  IoResult told;
   for (;;) {
     drawGradeMenu(s);
-    if (told) notice.show(s.p.term, *told);
+    if (told) notice.show(s.p.term, message::GradeBookUnread.fill({told->message()}));
     told.reset();
     bool redraw = false;
     while (!redraw) {
@@ -52,7 +51,7 @@ void gradeMenu(GradeSession& s) {
         // Nothing is created here: a grade file that is missing or of the
         // wrong size is the reset's to build, never ours to patch.
         if (!gradeFilesWhole(s.p.fs)) {
-          notice.show(s.p.term, kDamaged);
+          notice.show(s.p.term, message::GradeBookDamaged.fill());
           continue;
         }
         if (entry)

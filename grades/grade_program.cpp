@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
 #include "common/whole_roster.h"
@@ -13,10 +14,10 @@ namespace tw {
 namespace {
 
 // A roster that cannot be read is named on a framed screen first.
-void tellRosterFailure(Platform& p, const std::string& message) {
+void tellRosterFailure(Platform& p, const IoError& error) {
   drawFrame(p.term, p.clock, gradeFrame(""));
   p.term.setColour(colour::Brown, 0);
-  p.term.writeAt(12, 1, message);
+  p.term.writeAt(message::GradeRosterUnreadable.row, 1, message::GradeRosterUnreadable.fill({error.message()}));
   plainWait(p.term);
   clearForLeaving(p.term);
 }
@@ -31,7 +32,7 @@ int runGradeProgram(Platform& p, RunState state) {
   p.term.clear();
   p.term.bindStandardKeys(/*withF5=*/false);  // the grade program leaves F5 unbound
   RosterTable table;
-  RosterFile roster = openWholeRoster(p, table, [&](const std::string& message) { tellRosterFailure(p, message); });
+  RosterFile roster = openWholeRoster(p, table, [&](const IoError& error) { tellRosterFailure(p, error); });
   GradeSession session{p, table};
   gradeMenu(session);
   // kelo1 only reads the roster: closing it lets go of it.

@@ -1,5 +1,6 @@
 #include "main/alter_student.h"
 
+#include "common/messages.h"
 #include "common/screen.h"
 #include "common/student_form.h"
 #include "main/roster_list.h"
@@ -30,7 +31,7 @@ std::optional<std::string> saveStudent(MainSession& s, int entry, const StudentF
   if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
   RosterRecord changed = form.toRecord();
   if (IoResult failed = s.roster.write(s.table.entry(entry).slot, changed))
-    return "Not saved. " + failed->message() + ".";
+    return message::StudentNotSaved.fill({failed->message()});
   s.table.entries.at(static_cast<size_t>(entry - 1)).name = changed.studentName;
   return std::nullopt;
 }
@@ -41,10 +42,10 @@ std::optional<std::string> saveStudent(MainSession& s, int entry, const StudentF
 Edit editStudent(MainSession& s, int entry) {
   Terminal& term = s.p.term;
   drawAlterFrame(s, "Change the fields, then press F1 to save them.");
-  MessageLine message(kFormMessageRow);
+  MessageLine message(message::kFormRow);
   RosterRecord stored;
   if (IoResult failed = s.roster.read(s.table.entry(entry).slot, stored)) {
-    message.show(term, failed->message() + ". Press any key.");
+    message.show(term, message::FormStudentNotRead.fill({failed->message()}));
     plainWait(term);
     return Edit::Left;
   }
@@ -74,7 +75,7 @@ Edit editStudent(MainSession& s, int entry) {
 std::optional<std::string> alterStudentInformation(MainSession& s) {
   Terminal& term = s.p.term;
   if (s.table.count() == 0) {
-    drawAlterFrame(s, "There are no students on the roster to alter.  Press any key to return.");
+    drawAlterFrame(s, message::NoStudentsToAlter.fill());
     plainWait(term);
     return std::nullopt;
   }
@@ -90,7 +91,7 @@ std::optional<std::string> alterStudentInformation(MainSession& s) {
     if (chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape)
       return std::nullopt;
     if (editStudent(s, list.selected) == Edit::Saved)
-      return "The information of " + withoutTrailingBlanks(s.table.entry(list.selected).name) + " was saved.";
+      return message::StudentSaved.fill({withoutTrailingBlanks(s.table.entry(list.selected).name)});
     // Left without saving: choose again.
   }
 }

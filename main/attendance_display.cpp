@@ -95,7 +95,7 @@ void displayAttendance(MainSession& s, const AttendanceFile& file) {
       // The codes are the slot of the student's roster record.
       IoResult failed = loadStudentYear(file, s.table.entry(students.selected).slot, year);
       if (!failed) break;
-      message.show(term, failed->message());
+      message.show(term, message::YearNotRead.fill({failed->message()}));
     }
     showYear(term, s.p.clock, year, s.table.entry(students.selected).name);
   }

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "common/attendance.h"
+#include "common/messages.h"
 #include "main/main_session.h"
 
 namespace tw {
 
 // Where the selection screen tells that the year could not be read.
-constexpr int kDisplayReadFailureRow = 24;
+constexpr int kDisplayReadFailureRow = message::YearNotRead.row;
 
 // From the selection screen until ESC there returns to the attendance menu.
 void displayAttendance(MainSession& session, const AttendanceFile& attendance);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/messages.h"
 #include "common/screen.h"
 #include "main/attendance_display.h"
 #include "main/attendance_frame.h"
@@ -22,15 +23,15 @@ void drawAttendanceMenu(MainSession& s) {
 }  // namespace
 
 std::optional<AttendanceFile> openAttendanceFile(FileSystem& fs, std::string* notice) {
-  const std::string damaged = "The attendance database (attend.dat) is missing or damaged.";
   IoError error;
   std::optional<AttendanceFile> file = AttendanceFile::open(fs, &error);
   if (!file) {
-    *notice = error.errorNumber == ENOENT ? damaged : error.message();
+    *notice = error.errorNumber == ENOENT ? message::AttendanceDamaged.fill()
+                                          : message::MainMenuFailure.fill({error.message()});
     return std::nullopt;
   }
   if (!file->holdsAllDays()) {
-    *notice = damaged;
+    *notice = message::AttendanceDamaged.fill();
     return std::nullopt;
   }
   return file;

@@ -63,11 +63,7 @@ const std::vector<CodeKey> kStudentCodes = {
 };
 
 constexpr int kStudentListRow = 5;
-// Where the code entry screen shows the code stored now, and where a date
-// page asks before a whole-day code replaces codes already set.
-constexpr int kQuestionRow = 24;
-
-std::string notSaved(const IoError& error) { return "Not saved. " + error.message(); }
+std::string notSaved(const IoError& error) { return message::CodeNotSaved.fill({error.message()}); }
 
 // The code entry screen for student k of the table on the date record.
 // Gives what to tell on the date page: empty when nothing went wrong.
@@ -84,7 +80,7 @@ std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecor
   AttendanceDayRecord day;
   if (!file.read(dateRecord, day)) {
     term.setColour(colour::Brown, 0);
-    term.writeAt(kQuestionRow, 1, "Now: " + std::string(day.code(slot)));
+    term.writeAt(message::CodeNow.row, 1, message::CodeNow.fill({day.code(slot)}));
   }
   for (;;) {
     KeyCode key = clockWait(term, s.p.clock);
@@ -122,9 +118,8 @@ bool wholeDayWanted(MainSession& s, const AttendanceFile& file, int record, cons
   if (!anySet) return true;
   Terminal& term = s.p.term;
   term.setColour(colour::Brown, 0);
-  term.writeAt(kQuestionRow, 1,
-               "Set all " + std::to_string(s.table.count()) + " students to " + std::string(code) + " on " + date +
-                   "? Codes already set will be replaced. (Y/N)");
+  term.writeAt(message::WholeDayQuestion.row, 1,
+               message::WholeDayQuestion.fill({std::to_string(s.table.count()), code, date}));
   KeyCode answer = clockWait(term, s.p.clock);
   return isChar(answer, 'Y') || isChar(answer, 'y');
 }
@@ -151,7 +146,7 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   SelectionList dates = cells.list([&](int record) {
     AttendanceDayRecord day;
     if (IoResult failed = file.read(record, day)) {
-      if (readFailure.empty()) readFailure = failed->message();
+      if (readFailure.empty()) readFailure = message::DatesNotRead.fill({failed->message()});
       return std::string(kAttendanceDateLength, ' ');
     }
     return std::string(day.date());

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "common/attendance.h"
+#include "common/messages.h"
 #include "main/main_session.h"
 
 namespace tw {
 
 // Where a change that could not be written is told on a date page: the row
 // between its instruction line and its dates.
-constexpr int kNotSavedRow = 5;
+constexpr int kNotSavedRow = message::kDateCodesRow;
 
 // From date page 1 until ESC on a date page returns to the attendance menu.
 void updateAttendance(MainSession& session, AttendanceFile& attendance);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/messages.h"
 #include "common/screen.h"
 #include "main/start_up.h"
 
@@ -11,7 +12,6 @@ namespace tw {
 namespace {
 
 constexpr size_t kLongestTypedPassword = 255;
-constexpr int kMessageRow = 12;
 
 std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt) {
   term.setColour(colour::Brown, 0);
@@ -25,32 +25,32 @@ std::optional<std::string> changePassword(Platform& p, SetupFile& setup) {
   Terminal& term = p.term;
   std::optional<std::string> current = askUnseen(term, 5, "Current access password: ");
   if (!current) return std::nullopt;
-  if (!passwordMatches(setup.accessPassword(), *current)) return "Password incorrect. Nothing was changed.";
+  if (!passwordMatches(setup.accessPassword(), *current)) return message::PasswordNotChanged.fill();
 
   // Why the last new password was refused; it goes once the next one is typed.
-  MessageLine refusal(kMessageRow);
+  MessageLine refusal(message::PasswordLength.row);
   std::optional<std::string> first;
   for (;;) {
     first = askUnseen(term, 7, "New access password (4 to 10 characters): ");
     if (!first) return std::nullopt;
     refusal.keyPressed(term);
     if (isAcceptablePassword(*first)) break;
-    refusal.show(term, "The password must be 4 to 10 printable characters long.");
+    refusal.show(term, message::PasswordLength.fill());
   }
   std::optional<std::string> second = askUnseen(term, 8, "Type the new password again: ");
   if (!second) return std::nullopt;
-  if (*first != *second) return "The two new passwords differ. Nothing was changed.";
+  if (*first != *second) return message::NewPasswordsDiffer.fill();
 
   std::optional<std::string> hashed = hashPassword(*first);
-  if (!hashed) return "The password could not be protected. Nothing was changed.";
+  if (!hashed) return message::NewPasswordNotProtected.fill();
   SetupFile changed = setup;
   changed.accessPassword() = *hashed;
   showSavingLine(term);
   IoResult failed = saveSetupFile(p.fs, changed);
   blankRow(term, 23, colour::Black, colour::Black);
-  if (failed) return failed->message() + ". The new password may not have been saved.";
+  if (failed) return message::NewPasswordMayNotBeSaved.fill({failed->message()});
   setup = changed;
-  return "The access password has been changed.";
+  return message::PasswordChanged.fill();
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void changePasswordScreen(Platform& p, SetupFile& setup) {
   drawFrame(term, p.clock, Frame{"Change Password/Printer", 28, "ESC to return                 ", 24});
   std::optional<std::string> outcome = changePassword(p, setup);
   if (!outcome) return;
-  MessageLine(kMessageRow).show(term, *outcome);
+  MessageLine(message::PasswordChanged.row).show(term, *outcome);
   term.setColour(colour::Brown, 0);
   term.writeAt(14, 1, "Press any key to return to the main menu.");
   plainWait(term);

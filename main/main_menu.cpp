@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/data_folder.h"
+#include "common/messages.h"
 #include "common/screen.h"
 #include "main/attendance_menu.h"
 #include "main/change_password.h"
@@ -15,7 +16,6 @@ namespace tw {
 namespace {
 
 constexpr Position kPark{14, 1};
-constexpr int kNoticeRow = 16;
 
 void drawMainMenu(Platform& p) {
   drawFrame(p.term, p.clock, Frame{});
@@ -29,10 +29,11 @@ void drawMainMenu(Platform& p) {
 }
 
 // A short line under the menu that says why a key did not do its work.
+void showNotice(Terminal& term, const Message& said, std::initializer_list<std::string_view> values = {}) {
+  MessageLine(said.row, colour::Red).show(term, said.fill(values));
+}
 void showNotice(Terminal& term, std::string_view text) {
-  blankRow(term, kNoticeRow, colour::Red, 0);
-  term.setColour(colour::Red, 0);
-  term.writeAt(kNoticeRow, 1, text);
+  MessageLine(message::kMainMenuRow, colour::Red).show(term, text);
 }
 
 enum class Outcome { Redraw, Stay };
@@ -71,9 +72,9 @@ std::optional<int> handOverFromMenu(MainSession& s, const char* program) {
   }
   IoError reopenError;
   std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &reopenError);
-  if (!reopened) return endAfterFailure(s.p.term, failed->message() + "; " + reopenError.message(), kNoticeRow);
+  showNotice(s.p.term, message::MainMenuFailure, {failed->message()});
+  if (!reopened) return endAfterFailure(s.p.term, message::RosterNotReopened, {reopenError.message()});
   s.roster = std::move(*reopened);
-  showNotice(s.p.term, failed->message());
   return std::nullopt;
 }
 
@@ -84,7 +85,7 @@ int leaveProgram(MainSession& s) {
   IoResult failed = writeRunState(s.p.fs, RunState::FreshStart);
   if (failed && folderIsReadOnly()) failed = std::nullopt;
   if (failed) {
-    return endAfterFailure(s.p.term, failed->message(), kNoticeRow);
+    return endAfterFailure(s.p.term, message::MainMenuFailure, {failed->message()});
   }
   clearForLeaving(s.p.term);
   return 0;
@@ -98,7 +99,7 @@ int mainMenu(MainSession& s, SetupFile& setup) {
   for (;;) {
     drawMainMenu(s.p);
     if (tellReadOnly) {
-      showNotice(s.p.term, "Changes cannot be saved in this folder: it is read-only.");
+      showNotice(s.p.term, message::ReadOnlyFolder);
       tellReadOnly = false;
     }
     Outcome outcome = Outcome::Stay;

@@ -20,7 +20,7 @@ int runMainProgram(Platform& p, RunState state) {
     p.term.setColour(colour::White, 0);
     p.term.clear();
     drawTitleAndDate(p.term, p.clock);
-    return endAfterFailure(p.term, loaded.error.message());
+    return endAfterFailure(p.term, message::StartFailure, {loaded.error.message()});
   }
   SetupFile& setup = loaded.setup;
 
@@ -40,12 +40,13 @@ int runMainProgram(Platform& p, RunState state) {
   if (fileExists(p.fs, kRosterFile)) {
     IoError error;
     roster = RosterFile::open(p.fs, &error);
-    if (!roster) return endAfterFailure(p.term, error.message());
+    if (!roster) return endAfterFailure(p.term, message::StartFailure, {error.message()});
   }
   if (!roster || !roster->holdsAllSlots()) return createDatabasesPath(p, roster);
 
   RosterTable table;
-  if (IoResult failed = loadRosterTable(*roster, table)) return endAfterFailure(p.term, failed->message());
+  if (IoResult failed = loadRosterTable(*roster, table))
+    return endAfterFailure(p.term, message::StartFailure, {failed->message()});
 
   MainSession session{p, *roster, table};
   if (state == RunState::FromRosterMaintenance) rosterMaintenanceMenu(session);

@@ -1,5 +1,6 @@
 #include "main/roster_list.h"
 
+#include "common/messages.h"
 #include "main/roster_maintenance.h"
 
 namespace tw {
@@ -19,8 +20,6 @@ constexpr InformationLine kInformationLines[] = {
     {11, "City, State: ", &RosterRecord::cityState},   {12, "Zip: ", &RosterRecord::zipCode},
     {13, "Telephone #: ", &RosterRecord::telephone},   {14, "Contact name: ", &RosterRecord::contactName},
 };
-// Where a slot that cannot be read is told.
-constexpr int kReadFailureRow = 16;
 
 // One student's whole slot, read from the file as it is now; ESC returns.
 void showStudentInformation(MainSession& s, int slot) {
@@ -29,7 +28,7 @@ void showStudentInformation(MainSession& s, int slot) {
   RosterRecord record;
   if (IoResult failed = s.roster.read(slot, record)) {
     term.setColour(colour::Brown, 0);
-    term.writeAt(kReadFailureRow, 1, failed->message());
+    term.writeAt(message::StudentNotRead.row, 1, message::StudentNotRead.fill({failed->message()}));
   } else {
     for (const InformationLine& line : kInformationLines) {
       term.setColour(colour::Brown, 0);

@@ -1,5 +1,6 @@
 #include "main/roster_maintenance.h"
 
+#include "common/messages.h"
 #include "common/screen.h"
 #include "main/alter_student.h"
 #include "main/roster_list.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr Position kPark{12, 1};
 constexpr int kMenuColumn = 29;
-// Where a failed hand-over is told, below the menu.
-constexpr int kMessageRow = 20;
 
 void drawRosterMaintenanceMenu(MainSession& s) {
   s.table.sortByName();
@@ -30,13 +29,13 @@ void handOverToAddStudent(MainSession& s, MessageLine& message) {
   // Every write to the roster was synced when it was made; closing lets go of it.
   static_cast<void>(s.roster.close());
   if (IoResult failed = writeRunState(s.p.fs, RunState::FromRosterMaintenance)) {
-    message.show(s.p.term, failed->message() + " (the add-student form was not started)");
+    message.show(s.p.term, message::AddStudentNotStarted.fill({failed->message()}));
     IoError error;
     std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &error);
     if (reopened)
       s.roster = std::move(*reopened);
     else
-      message.show(s.p.term, error.message());
+      message.show(s.p.term, message::RosterNotReopenedForMenu.fill({error.message()}));
     return;
   }
   // The screen stays as it is: kelo2 clears it.
@@ -51,7 +50,7 @@ void drawRosterMaintenanceFrame(MainSession& s) {
 }
 
 void rosterMaintenanceMenu(MainSession& s) {
-  MessageLine message(kMessageRow);
+  MessageLine message(message::kRosterMenuRow);
   std::optional<std::string> saved;
   for (;;) {
     drawRosterMaintenanceMenu(s);

@@ -4,6 +4,7 @@
 
 #include "common/attendance.h"
 #include "common/grades.h"
+#include "common/messages.h"
 #include "common/screen.h"
 
 namespace tw {
@@ -75,9 +76,9 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
   }
   if (!passwordMatches(setup.accessPassword(), *typed)) {
     term.setColour(colour::BlinkingRed, 0);
-    term.writeAt(12, 1, "Password incorrect. Access denied.");
+    term.writeAt(message::PasswordIncorrect.row, 1, message::PasswordIncorrect.fill());
     term.setColour(colour::Brown, 0);
-    term.writeAt(24, 1, "Hit any key to exit.");
+    term.writeAt(message::HitAnyKeyToExit.row, 1, message::HitAnyKeyToExit.fill());
     plainWait(term);
     clearForLeaving(term);
     return Access::Refused;
@@ -95,9 +96,9 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
       if (!failed) setup = upgraded;
     }
     if (!hashed || failed) {
-      MessageLine(12, colour::Red)
-          .show(term, hashed ? failed->message() : std::string("The password could not be protected in setup.kel."));
-      MessageLine(24, colour::Brown).show(term, "Press any key to go on.");
+      const Message& said = hashed ? message::StartFailure : message::PasswordNotProtected;
+      MessageLine(said.row, colour::Red).show(term, said.fill({hashed ? failed->message() : std::string()}));
+      MessageLine(message::PressAnyKeyToGoOn.row).show(term, message::PressAnyKeyToGoOn.fill());
       plainWait(term);
     }
   }
@@ -110,7 +111,7 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
   term.setColour(colour::Brown, 0);
   term.writeAt(5, 1, "No access password has been set. Choose one to guard the start of Tallywick.");
   // Why the last answer was refused; it goes once the next answer is typed.
-  MessageLine refusal(12);
+  MessageLine refusal(message::PasswordLength.row);
   std::string chosen;
   for (;;) {
     std::optional<std::string> first =
@@ -121,7 +122,7 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
     }
     refusal.keyPressed(term);
     if (!isAcceptablePassword(*first)) {
-      refusal.show(term, "The password must be 4 to 10 printable characters long.");
+      refusal.show(term, message::PasswordLength.fill());
       continue;
     }
     std::optional<std::string> second = askUnseen(term, 8, "Type it again: ", kLongestTypedPassword);
@@ -130,7 +131,7 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
       return Access::Refused;
     }
     if (*first != *second) {
-      refusal.show(term, "The two passwords differ. Please choose again.");
+      refusal.show(term, message::PasswordsDiffer.fill());
       continue;
     }
     chosen = *first;
@@ -138,14 +139,14 @@ Access chooseFirstPassword(Platform& p, SetupFile& setup) {
   }
   std::optional<std::string> hashed = hashPassword(chosen);
   if (!hashed) {
-    endAfterFailure(term, "The password could not be protected; nothing was saved.");
+    endAfterFailure(term, message::PasswordNotProtectedNothingSaved);
     return Access::Failed;
   }
   SetupFile chosenSetup = setup;
   chosenSetup.accessPassword() = *hashed;
   showSavingLine(term);
   if (IoResult failed = saveSetupFile(p.fs, chosenSetup)) {
-    endAfterFailure(term, failed->message() + ". The password may not have been saved.");
+    endAfterFailure(term, message::PasswordMayNotBeSaved, {failed->message()});
     return Access::Failed;
   }
   setup = chosenSetup;
@@ -183,7 +184,7 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
     roster.reset();
   }
   if (IoResult failed = writeRunState(p.fs, RunState::CreateDatabases)) {
-    return endAfterFailure(term, failed->message(), 15);
+    return endAfterFailure(term, message::RunStateNotWritten, {failed->message()});
   }
   clearForLeaving(term);
   p.launcher.handOver("kelodb");
@@ -196,9 +197,9 @@ void showSavingLine(Terminal& term) {
   term.setColour(colour::Black, colour::Black);
 }
 
-int endAfterFailure(Terminal& term, std::string_view message, int row) {
-  MessageLine(row, colour::Red).show(term, message);
-  MessageLine(24, colour::Brown).show(term, "Hit any key to exit.");
+int endAfterFailure(Terminal& term, const Message& said, std::initializer_list<std::string_view> values) {
+  MessageLine(said.row, colour::Red).show(term, said.fill(values));
+  MessageLine(message::HitAnyKeyToExit.row).show(term, message::HitAnyKeyToExit.fill());
   plainWait(term);
   clearForLeaving(term);
   return 1;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/messages.h"
 #include "common/program.h"
 #include "common/roster.h"
 #include "common/setup.h"
@@ -40,12 +41,12 @@ bool isFirstUse(FileSystem& fs);
 // only when the run state cannot be written; gives the exit status then.
 int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster);
 
-// A failure that ends the program: the message at the row in colour 4,
-// "Hit any key to exit." at row 24, any key, the screen cleared. Gives 1.
 // Before the setup file is saved: "Saving data. Please wait....." at row 23,
 // column 1 in colour 6, then colour 0 on 0.
 void showSavingLine(Terminal& term);
 
-int endAfterFailure(Terminal& term, std::string_view message, int row = 12);
+// A failure that ends the program: the message at its row in colour 4,
+// "Hit any key to exit." at row 24, any key, the screen cleared. Gives 1.
+int endAfterFailure(Terminal& term, const Message& said, std::initializer_list<std::string_view> values = {});
 
 }  // namespace tw

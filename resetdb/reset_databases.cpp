@@ -5,6 +5,7 @@
 #include "common/attendance.h"
 #include "common/data_folder.h"
 #include "common/grades.h"
+#include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
 
@@ -13,10 +14,7 @@ namespace tw {
 namespace {
 
 constexpr int kProgressRow = 13;
-constexpr int kMessageRow = 15;
 constexpr int kYearPromptRow = 12;
-// Under the year prompt: what an answer that was not taken should have been.
-constexpr int kYearHintRow = 14;
 constexpr int kHelpRow = 24;
 
 [[noreturn]] void backToMainProgram(Platform& p) {
@@ -65,7 +63,7 @@ void showProgress(Terminal& term, const DataFile& file) {
 void showAndWait(Terminal& term, const std::vector<std::string>& lines) {
   blankRow(term, kHelpRow, colour::Black, colour::Black);
   term.setColour(colour::Brown, 0);
-  int row = kMessageRow;
+  int row = message::kResetRow;
   for (const std::string& line : lines) {
     term.moveTo(row++, 1);
     term.writeLine(line.substr(0, kScreenColumns - 1));
@@ -78,17 +76,17 @@ void showAndWait(Terminal& term, const std::vector<std::string>& lines) {
 void reportOutcome(Terminal& term, const ResetOutcome& outcome) {
   switch (outcome.result) {
     case ResetOutcome::Result::NothingReplaced:
-      showAndWait(term, {outcome.error->message(), "The databases were not reset: every data file is as it was."});
+      showAndWait(term, {message::ResetFailure.fill({outcome.error->message()}), message::ResetNotDone.fill()});
       return;
     case ResetOutcome::Result::Unfinished:
-      showAndWait(term, {outcome.error->message(), "The new data files are ready but not all in place yet.",
-                         "The reset will be completed when Tallywick next starts."});
+      showAndWait(term, {message::ResetFailure.fill({outcome.error->message()}), message::ResetUnfinished.fill(),
+                         message::ResetLater.fill()});
       return;
     case ResetOutcome::Result::Replaced: {
       std::vector<std::string> lines;
-      if (outcome.error) lines = {outcome.error->message(), "The reset was completed on a second attempt.", ""};
-      if (!outcome.backupFolder.empty())
-        lines.push_back("The old data files were kept in the folder " + outcome.backupFolder + ".");
+      if (outcome.error)
+        lines = {message::ResetFailure.fill({outcome.error->message()}), message::ResetSecondAttempt.fill(), ""};
+      if (!outcome.backupFolder.empty()) lines.push_back(message::BackupKept.fill({outcome.backupFolder}));
       if (!lines.empty()) showAndWait(term, lines);
       return;
     }
@@ -100,7 +98,7 @@ void reportOutcome(Terminal& term, const ResetOutcome& outcome) {
 std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
   const std::string prompt = "School year begins in September of (default = " + std::to_string(defaultYear) + "): ";
   // Said after an answer that was not taken; it goes at the next answer.
-  MessageLine hint(kYearHintRow);
+  MessageLine hint(message::YearHint.row);
   for (;;) {
     blankRow(term, kYearPromptRow, colour::Black, colour::Black);
     term.setColour(colour::Brown, 0);
@@ -115,7 +113,7 @@ std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
       int year = std::stoi(*line);
       if (year >= 1901 && year <= 2099) return year;
     }
-    hint.show(term, "Type a year from 1901 to 2099, or press Enter for " + std::to_string(defaultYear) + ".");
+    hint.show(term, message::YearHint.fill({std::to_string(defaultYear)}));
   }
 }
 

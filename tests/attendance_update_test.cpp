@@ -276,8 +276,8 @@ TEST_F(AttendanceUpdate, AWholeDayCodeOverCodesAlreadySetAsksFirstAndOnlyYWrites
   clock.set(2026, 9, 1);
   term.function(2).type("c");
   run();
-  EXPECT_TRUE(term.shows(24, 1, "Set all 7 students to Cf on 09/01/26? Codes already set will be replaced. (Y/N)",
-                         colour::Brown))
+  EXPECT_TRUE(
+      term.shows(24, 1, "Set all 7 students to Cf on 09/01/26? Codes set will be replaced. (Y/N)", colour::Brown))
       << screen();
   EXPECT_EQ(folder.read(kAttendanceFile), before) << "nothing written while asking";
 

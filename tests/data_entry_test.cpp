@@ -173,8 +173,9 @@ TEST_F(DataEntry, ANameThatCannotBeWrittenIsToldAndTheCategoryKeepsItsName) {
   faulty.failAt(4, ENOSPC);
   run([](MemoryTerminal& t) { enter(t).function(1).type("Reading\r").function(1); });
   EXPECT_TRUE(faulty.faultHappened());
-  EXPECT_TRUE(
-      screen().shows(15, 1, "The name was not saved. Cannot write grades.idx: No space left on device.", colour::Brown))
+  // The whole message fits its row, down to what key to press.
+  EXPECT_TRUE(screen().shows(15, 1, "Not saved. Cannot write grades.idx: No space left on device. Press any key.",
+                             colour::Brown))
       << screen().dump();
   expectIndexNewBut(0, "");
 
@@ -313,7 +314,8 @@ TEST_F(DataEntry, AnItemThatCannotBeWrittenIsToldAndStaysUndated) {
   faulty.failAt(3, EIO);
   run([](MemoryTerminal& t) { toNewItem(t).enter().enter().enter().function(1); });
   EXPECT_TRUE(faulty.faultHappened());
-  EXPECT_TRUE(screen().shows(17, 1, "The item was not saved. Cannot write grades.dat:", colour::Brown))
+  EXPECT_TRUE(
+      screen().shows(17, 1, "Not saved. Cannot write grades.dat: Input/output error. Press any key.", colour::Brown))
       << screen().dump();
   EXPECT_TRUE(undated(1));
 

@@ -97,7 +97,7 @@ const Operation kOperations[] = {
        b.term.type(kOldPassword + "\r" + kNewPassword + "\r" + kNewPassword + "\r");
        test::runUntilIdle([&] { changePasswordScreen(b.p, setup); });
      },
-     "The access password has been changed.", "Cannot", "The new password may not have been saved.", true},
+     "The access password has been changed.", "Cannot", "Password may not be saved:", true},
     {"a grade save",
      [](ScreenBench& b) {
        // Onto the grid of the dated item, a grade for the first student, F1 to save.

@@ -74,8 +74,7 @@ const Operation kOperations[] = {
        ASSERT_TRUE(s.waitForText("again")) << s.screen();
        s.text(kNewPassword);
      },
-     [](TmuxSession& s) { s.key("Enter"); }, "The access password has been changed.", "Cannot",
-     "may not have been saved"},
+     [](TmuxSession& s) { s.key("Enter"); }, "The access password has been changed.", "Cannot", "may not be saved"},
     {"a grade save", "kelo1", twoStudents, "kelo", false,
      [](TmuxSession& s) {
        ASSERT_TRUE(logIn(s)) << s.screen();
