@@ -142,7 +142,8 @@ BENCHMARK(BM_AttendanceSummary)->Unit(benchmark::kMicrosecond);
 // The report screens themselves, on the in-memory terminal: each run types
 // the keys that open the report and leave it again, so the figure holds the
 // lists before it, the reads, the sums and the drawing.
-void runScreen(benchmark::State& state, void (*screen)(tw::GradeSession&), void (*keys)(tw::test::MemoryTerminal&)) {
+void runScreen(benchmark::State& state, tw::IoResult (*screen)(tw::GradeSession&),
+               void (*keys)(tw::test::MemoryTerminal&)) {
   classFolder();
   tw::FixedClock clock(2026, 12, 23);
   tw::test::TestLauncher launcher;
@@ -155,7 +156,10 @@ void runScreen(benchmark::State& state, void (*screen)(tw::GradeSession&), void 
     keys(term);
     tw::Platform p{term, clock, tw::realFileSystem(), launcher};
     tw::GradeSession session{p, table};
-    if (!tw::test::runUntilIdle([&] { screen(session); })) state.SkipWithError("the keys did not lead out");
+    if (!tw::test::runUntilIdle([&] {
+          if (screen(session)) state.SkipWithError("the grade files could not be read");
+        }))
+      state.SkipWithError("the keys did not lead out");
   }
 }
 
@@ -198,7 +202,10 @@ void BM_ScreenSummaryByCategoryAfterAPause(benchmark::State& state) {
     term.esc();
     tw::Platform p{term, clock, tw::realFileSystem(), launcher};
     tw::GradeSession session{p, table};
-    if (!tw::test::runUntilIdle([&] { tw::summaryByCategory(session); })) state.SkipWithError("keys");
+    if (!tw::test::runUntilIdle([&] {
+          if (tw::summaryByCategory(session)) state.SkipWithError("the grade files could not be read");
+        }))
+      state.SkipWithError("keys");
   }
 }
 BENCHMARK(BM_ScreenSummaryByCategoryAfterAPause)->Unit(benchmark::kMicrosecond)->Iterations(40);

@@ -100,7 +100,7 @@ constexpr int kGradeMenuRow = 9;
 constexpr int kReportsMenuRow = 11;
 constexpr Message GradeBookDamaged{kGradeMenuRow, "The grade database is missing or damaged."};
 constexpr Message GradeBookUnread{kGradeMenuRow, "{}", {kLongestReason}};
-constexpr Message ReportNotShown{kReportsMenuRow, "The report cannot be shown. {}.", {kLongestReason}};
+constexpr Message ReportNotShown{kReportsMenuRow, "Not shown. {}.", {kLongestReadFailure}};
 // Under a report whose figures are marked as unread.
 constexpr Message FiguresNotRead{24, "???: {}.", {kLongestReadFailure}};
 constexpr Message SubcategoryNotRead{24, "{}.", {kLongestReadFailure}};

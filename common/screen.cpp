@@ -175,9 +175,10 @@ ScopedBinding::ScopedBinding(Terminal& term, int functionKey, std::optional<std:
 ScopedBinding::~ScopedBinding() { term_.bindKey(key_, old_); }
 
 void MessageLine::show(Terminal& term, std::string_view text) {
-  blankRow(term, row_);
+  clear(term);
   term.setColour(colour_, 0);
   term.writeAt(row_, 1, text);
+  reachesLastColumn_ = term.column() > kScreenColumns;
   showing_ = true;
 }
 
@@ -187,6 +188,9 @@ void MessageLine::keyPressed(Terminal& term) {
 
 void MessageLine::clear(Terminal& term) {
   blankRow(term, row_);
+  // A message as long as the row also takes the last column.
+  if (reachesLastColumn_) term.writeAt(row_, kScreenColumns, " ");
+  reachesLastColumn_ = false;
   showing_ = false;
 }
 

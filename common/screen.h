@@ -185,6 +185,7 @@ class MessageLine {
   int row_;
   int colour_;
   bool showing_ = false;
+  bool reachesLastColumn_ = false;
 };
 
 }  // namespace tw

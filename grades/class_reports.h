@@ -6,9 +6,10 @@
 
 namespace tw {
 
-// Each returns to the reports menu on ESC (or at once when the grade files
-// cannot be read); the item file is closed by then.
-void summaryByCategory(GradeSession& session);
-void summaryOfOneCategory(GradeSession& session);
+// Each returns to the reports menu on ESC, the item file closed by then.
+// When the grade files cannot be read at all, nothing is shown and each gives
+// why; figures whose items cannot be read are marked and the rest shown.
+IoResult summaryByCategory(GradeSession& session);
+IoResult summaryOfOneCategory(GradeSession& session);
 
 }  // namespace tw

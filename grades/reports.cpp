@@ -1,5 +1,6 @@
 #include "grades/reports.h"
 
+#include "common/messages.h"
 #include "grades/class_reports.h"
 #include "grades/student_reports.h"
 
@@ -7,6 +8,9 @@ namespace tw {
 
 void reportsMenu(GradeSession& s) {
   Terminal& term = s.p.term;
+  // Why the last report chosen could not be shown; it goes at the next key.
+  MessageLine notice(message::kReportsMenuRow);
+  IoResult notShown;
   for (;;) {
     drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
     drawMenu(term, 15,
@@ -14,19 +18,21 @@ void reportsMenu(GradeSession& s) {
               {7, "F2", "Summary Report by One Category (all students)"},
               {8, "F3", "Summary Report by Student"},
               {9, "F4", "Grades by Student, Category & Subcategory"}});
+    if (notShown) notice.show(term, message::ReportNotShown.fill({notShown->message()}));
     // The student lists of F3 and F4 follow this order.
     s.table.sortByName();
     for (bool chosen = false; !chosen;) {
       KeyCode key = clockWait(term, s.p.clock, Position{12, 1});
+      notice.keyPressed(term);
       chosen = true;
       if (isChar(key, 'R'))
-        summaryByCategory(s);
+        notShown = summaryByCategory(s);
       else if (isChar(key, 'A'))
-        summaryOfOneCategory(s);
+        notShown = summaryOfOneCategory(s);
       else if (isChar(key, 'G'))
-        summaryByStudent(s);
+        notShown = summaryByStudent(s);
       else if (isChar(key, 'E'))
-        gradesByStudent(s);
+        notShown = gradesByStudent(s);
       else if (isEsc(key))
         return;
       else

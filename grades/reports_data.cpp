@@ -2,24 +2,53 @@
 
 #include <vector>
 
+#include "common/messages.h"
+
 namespace tw {
 
-std::optional<ReportFiles> openReportFiles(FileSystem& fs) {
+std::optional<ReportFiles> openReportFiles(FileSystem& fs, IoError* error) {
   GradeIndexTable index;
-  if (loadGradeIndex(fs, index)) return std::nullopt;
-  std::optional<GradeItemFile> items = GradeItemFile::open(fs, nullptr, RecordFile::Mode::ReadOnly);
+  if (IoResult failed = loadGradeIndex(fs, index)) {
+    if (error) *error = *failed;
+    return std::nullopt;
+  }
+  std::optional<GradeItemFile> items = GradeItemFile::open(fs, error, RecordFile::Mode::ReadOnly);
   if (!items) return std::nullopt;
   return ReportFiles{std::move(index), std::move(*items)};
 }
 
-IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out) {
-  std::array<std::vector<GradeItemRecord>, kSubcategories> items;
-  for (int s = 1; s <= kSubcategories; ++s)
-    if (IoResult failed =
-            files.items.readSubcategory(files.index.firstItemRecord(c, s), items[static_cast<size_t>(s - 1)]))
-      return failed;
-  out = categoryAveragesOf(items, firstSlot, lastSlot);
-  return std::nullopt;
+void ReadFailures::tell(Terminal& term) const {
+  if (!first_) return;
+  MessageLine(message::FiguresNotRead.row).show(term, message::FiguresNotRead.fill({first_->message()}));
+}
+
+bool CategoryFigures::complete() const {
+  for (const std::optional<WeightedAverage>& average : subcategories)
+    if (!average) return false;
+  return true;
+}
+
+std::string CategoryFigures::subcategoryShown(int s, std::string_view notAvailable) const {
+  const std::optional<WeightedAverage>& average = subcategory(s);
+  return average ? average->shown(notAvailable) : std::string(kNotRead);
+}
+
+std::string CategoryFigures::categoryShown(std::string_view notAvailable) const {
+  return complete() ? category.shown(notAvailable) : std::string(kNotRead);
+}
+
+CategoryFigures categoryFigures(const ReportFiles& files, int c, int firstSlot, int lastSlot, ReadFailures& failures) {
+  CategoryFigures out;
+  std::vector<GradeItemRecord> items;
+  for (int s = 1; s <= kSubcategories; ++s) {
+    IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items);
+    failures.note(failed);
+    if (failed) continue;
+    WeightedAverage average = averageOf(items, firstSlot, lastSlot);
+    out.category.add(average);
+    out.subcategories[static_cast<size_t>(s - 1)] = average;
+  }
+  return out;
 }
 
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out) {

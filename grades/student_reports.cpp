@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/messages.h"
 #include "common/numeric.h"
 #include "common/pages.h"
 #include "common/picture.h"
@@ -31,7 +32,7 @@ void drawStudentFrame(GradeSession& s, std::string_view titleLead, const ChosenS
 }
 
 // The student list of F3 and F4. Runs until ESC; each F1 on a student hands
-// that student to onStudent, which gives false to leave the report.
+// that student to onStudent.
 template <typename OnStudent>
 void studentListLoop(GradeSession& s, std::string_view help, const std::vector<TextLine>& moreHelp,
                      OnStudent&& onStudent) {
@@ -52,7 +53,7 @@ void studentListLoop(GradeSession& s, std::string_view help, const std::vector<T
     if (step.kind == Selection::Kind::Escape) break;
     remembered = list.selected;
     ChosenStudent student{list.items[static_cast<size_t>(remembered - 1)].text, s.table.entry(remembered).slot};
-    if (!onStudent(student)) break;
+    onStudent(student);
   }
   term.setColour(colour::White, 0);
 }
@@ -60,17 +61,18 @@ void studentListLoop(GradeSession& s, std::string_view help, const std::vector<T
 // F3: every subcategory's and category's average for the student, category c
 // on rows 2 + 2c (names) and 3 + 2c (averages). Every category is shown,
 // whatever its name.
-bool showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
+void showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
   static constexpr int kAverageColumns[kSubcategories] = {23, 38, 50, 63};
   static constexpr int kNameColumns[kSubcategories] = {20, 35, 50, 60};
-  std::array<CategoryAverages, kCategories> averages;
+  ReadFailures failures;
+  std::array<CategoryFigures, kCategories> figures;
   for (int c = 1; c <= kCategories; ++c)
-    if (categoryAverages(files, c, student.slot, student.slot, averages[static_cast<size_t>(c - 1)])) return false;
+    figures[static_cast<size_t>(c - 1)] = categoryFigures(files, c, student.slot, student.slot, failures);
 
   Terminal& term = s.p.term;
   drawStudentFrame(s, "Grade Averages for ", student, "ESC to return");
   for (int c = 1; c <= kCategories; ++c) {
-    const CategoryAverages& category = averages[static_cast<size_t>(c - 1)];
+    const CategoryFigures& category = figures[static_cast<size_t>(c - 1)];
     int row = 2 + 2 * c;
     term.setColour(colour::Brown, 0);
     term.writeAt(row, 1, files.index.categoryName(c));
@@ -80,11 +82,11 @@ bool showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenS
     // "N/A" stands where the picture's last three positions would.
     term.setColour(colour::White, 0);
     for (int sub = 1; sub <= kSubcategories; ++sub)
-      term.writeAt(row + 1, kAverageColumns[sub - 1], category.subcategory(sub).shown(kNotAvailable));
-    term.writeAt(row + 1, 5, category.category.shown(kNotAvailable));
+      term.writeAt(row + 1, kAverageColumns[sub - 1], category.subcategoryShown(sub, kNotAvailable));
+    term.writeAt(row + 1, 5, category.categoryShown(kNotAvailable));
   }
+  failures.tell(term);
   waitForEsc(term, s.p.clock);
-  return true;
 }
 
 // One entry of the F4 item pages: the item's date and the student's grade.
@@ -96,9 +98,9 @@ std::string itemEntry(const GradeItemRecord& item, int slot) {
 
 // F4's item pages for subcategory (c, sub): page 1 (items 1 to 76) reads the
 // 144 items each time it is drawn, page 2 (77 to 144) shows what page 1 read.
-// Gives false when the items cannot be read.
-bool showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStudent& student, int c, int sub,
-                   const std::string& header) {
+// Gives why when the items cannot be read.
+IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStudent& student, int c, int sub,
+                       const std::string& header) {
   static constexpr std::string_view kHelp[2] = {"ESC to return              F7 - Next Page",
                                                 "ESC to return              F8 - Previous Page"};
   static constexpr char kPageKey[2] = {'F', 'B'};
@@ -106,7 +108,8 @@ bool showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStuden
   std::vector<GradeItemRecord> items;
   int page = 0;
   for (;;) {
-    if (page == 0 && files.items.readSubcategory(files.index.firstItemRecord(c, sub), items)) return false;
+    if (page == 0)
+      if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, sub), items)) return failed;
     drawStudentFrame(s, "Grades for ", student, kHelp[page]);
     drawLabelled(term, 4, 1, "Item selected = ", header);
     const CellPage& cells = pages::kItemReportPages[static_cast<size_t>(page)];
@@ -117,7 +120,7 @@ bool showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStuden
     }
     for (;;) {
       KeyCode key = clockWait(term, s.p.clock, kReportPark);
-      if (isEsc(key)) return true;
+      if (isEsc(key)) return std::nullopt;
       if (isChar(key, kPageKey[page])) break;
     }
     page = 1 - page;
@@ -125,44 +128,53 @@ bool showItemPages(GradeSession& s, const ReportFiles& files, const ChosenStuden
 }
 
 // F4's category and subcategory screen for the student: the cells and moves
-// of data entry's selection screen; F1 on a subcategory shows its item pages.
-bool chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
+// of data entry's selection screen; F1 on a subcategory shows its item pages,
+// or says on row 24 why they cannot be shown.
+void chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
   Terminal& term = s.p.term;
   SelectionList cells = categoryCells(files.index);
+  MessageLine notice(message::SubcategoryNotRead.row);
+  IoResult notRead;
   int remembered = 1;
   for (;;) {
     drawStudentFrame(s, "Grades for ", student, "ESC to return              Cursor keys and F1 to select");
     cells.selected = cells.previous = remembered;
     cells.writeAll(term);
+    if (notRead) notice.show(term, message::SubcategoryNotRead.fill({notRead->message()}));
     // F1 on a category cell does nothing: the selection stays where it is.
-    Selection step = chooseFromList(term, s.p.clock, cells, gridMoves::kFiveAcross);
-    while (step.kind == Selection::Kind::Choose && categoryCell(cells.selected).isCategory())
-      step = chooseFromList(term, s.p.clock, cells, gridMoves::kFiveAcross);
-    if (step.kind == Selection::Kind::Escape) return true;
+    auto step = [&] { return selectionStep(term, s.p.clock, cells, gridMoves::kFiveAcross, &notice); };
+    Selection chosen = step();
+    while (chosen.kind == Selection::Kind::Other ||
+           (chosen.kind == Selection::Kind::Choose && categoryCell(cells.selected).isCategory()))
+      chosen = step();
+    if (chosen.kind == Selection::Kind::Escape) return;
     remembered = cells.selected;
-    CategoryCell chosen = categoryCell(remembered);
+    CategoryCell cell = categoryCell(remembered);
     const std::string& subText = cells.items[static_cast<size_t>(remembered - 1)].text;
-    const std::string& categoryText = cells.items[static_cast<size_t>(remembered - chosen.subcategory - 1)].text;
-    if (!showItemPages(s, files, student, chosen.category, chosen.subcategory, subText + " - " + categoryText))
-      return false;
+    const std::string& categoryText = cells.items[static_cast<size_t>(remembered - cell.subcategory - 1)].text;
+    notRead = showItemPages(s, files, student, cell.category, cell.subcategory, subText + " - " + categoryText);
   }
 }
 
 }  // namespace
 
-void summaryByStudent(GradeSession& s) {
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs);
-  if (!files) return;
+IoResult summaryByStudent(GradeSession& s) {
+  IoError error;
+  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  if (!files) return error;
   // "ESC to return" at column 1, the rest of the help from column 25.
   studentListLoop(s, "ESC to return", {{25, 25, colour::Red, "Cursor keys to select          F1 - Display Info"}},
-                  [&](const ChosenStudent& student) { return showStudentSummary(s, *files, student); });
+                  [&](const ChosenStudent& student) { showStudentSummary(s, *files, student); });
+  return std::nullopt;
 }
 
-void gradesByStudent(GradeSession& s) {
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs);
-  if (!files) return;
+IoResult gradesByStudent(GradeSession& s) {
+  IoError error;
+  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  if (!files) return error;
   studentListLoop(s, "ESC to return              Cursor keys and F1 to select", {},
-                  [&](const ChosenStudent& student) { return chooseSubcategory(s, *files, student); });
+                  [&](const ChosenStudent& student) { chooseSubcategory(s, *files, student); });
+  return std::nullopt;
 }
 
 }  // namespace tw

@@ -7,9 +7,11 @@
 
 namespace tw {
 
-// Each returns to the reports menu on ESC from its student list (or at once
-// when the grade files cannot be read); the item file is closed by then.
-void summaryByStudent(GradeSession& session);
-void gradesByStudent(GradeSession& session);
+// Each returns to the reports menu on ESC from its student list, the item
+// file closed by then. When the grade files cannot be read at all, nothing is
+// shown and each gives why; figures whose items cannot be read are marked and
+// the rest shown.
+IoResult summaryByStudent(GradeSession& session);
+IoResult gradesByStudent(GradeSession& session);
 
 }  // namespace tw

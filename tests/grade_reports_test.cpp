@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/data_folder.h"
 #include "common/grades.h"
 #include "tests/roster_fixture.h"
@@ -128,11 +130,85 @@ TEST_F(GradeReports, EachReportComesBackToTheMenuWithF1BoundAgain) {
   }
 }
 
-TEST_F(GradeReports, AReportWhoseGradeFilesCannotBeReadLeavesTheMenuAsItWas) {
-  folder.write(kGradeIndexFile, "");
+TEST_F(GradeReports, AReportThatCannotReadTheGradeFilesSaysWhyOnTheMenu) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"grades.dat of mode 000", [&] { faulty.refuseOpen(kGradeItemFile); },
+       "Not shown. Cannot open grades.dat: Permission denied."},
+      {"grades.idx of mode 000", [&] { faulty.refuseOpen(kGradeIndexFile); },
+       "Not shown. Cannot open grades.idx: Permission denied."},
+      {"grades.idx cut short", [&] { folder.write(kGradeIndexFile, ""); },
+       "Not shown. Cannot read grades.idx: records 1-40 are outside the file."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.damage();
+    for (int f : {1, 2, 3, 4}) {
+      term.function(f);
+      run();
+      EXPECT_TRUE(term.shows(6, 15, "F1 - Summary Report by Category (all students)", 3)) << c.what << "\n"
+                                                                                          << term.dump();
+      EXPECT_TRUE(term.shows(11, 1, c.said, colour::Brown)) << c.what << ", F" << f << "\n" << term.dump();
+      EXPECT_EQ(term.line(11), c.said) << c.what;
+      // The message goes at the next key; the menu stays.
+      term.function(f).type("x");
+      run();
+      EXPECT_EQ(term.line(11), "") << c.what << ", F" << f;
+      EXPECT_TRUE(term.shows(9, 15, "F4 - Grades by Student, Category & Subcategory", 3)) << c.what;
+    }
+    faulty.refuseOpen("");
+  }
+}
+
+// One index record pointing past the end of grades.dat: the reports show
+// every figure they can read, mark the others "???" and say why on row 24.
+TEST_F(GradeReports, AnIndexRecordPastTheEndMarksItsFiguresAndTheReportsShowTheRest) {
+  nameCategory(1, "Reading");
+  nameCategory(2, "Science");
+  gradeItem(1, 1, 1, "1", {{1, "70"}});
+  gradeItem(2, kTests, 1, "1", {{1, "80"}});
+  std::string index = folder.read(kGradeIndexFile);
+  index.replace(kGradeIndexRecordLength * (gradeIndexRecordNumber(1, kTests) - 1) + 30, 8, fitToWidth("5990", 8));
+  folder.write(kGradeIndexFile, index);
+  const std::string why = "???: Cannot read grades.dat: records 5990-6133 are outside the file.";
+
   term.function(1);
   run();
-  EXPECT_TRUE(term.shows(6, 15, "F1 - Summary Report by Category (all students)", 3)) << term.dump();
+  EXPECT_EQ(term.line(6), rowOf({{1, "Reading"}, {24, "  ???"}})) << term.dump();
+  EXPECT_EQ(term.line(7), rowOf({{1, "Science"}, {24, " 80.0"}, {36, "     1"}}));
+  EXPECT_EQ(term.line(8), rowOf({{1, "Category Three"}, {24, "  N/A"}, {36, "     0"}}));
+  EXPECT_TRUE(term.shows(24, 1, why, colour::Brown)) << term.dump();
+
+  term.function(2).function(1);
+  run();
+  EXPECT_TRUE(term.shows(8, 25, " 70.0", 7)) << term.dump();
+  EXPECT_TRUE(term.shows(8, 40, "Based on     1 grades", 6));
+  EXPECT_EQ(term.line(10), rowOf({{1, "Tests"}, {25, "  ???"}}));
+  EXPECT_TRUE(term.shows(13, 30, "  ???", 7));
+  EXPECT_TRUE(term.shows(24, 1, why, colour::Brown));
+
+  term.function(3).function(1);
+  run();
+  EXPECT_EQ(term.line(5), rowOf({{5, "  ???"}, {23, " 70.0"}, {40, "N/A"}, {50, "  ???"}, {65, "N/A"}})) << term.dump();
+  EXPECT_EQ(term.line(7), rowOf({{5, " 80.0"}, {25, "N/A"}, {40, "N/A"}, {50, " 80.0"}, {65, "N/A"}}));
+  EXPECT_TRUE(term.shows(24, 1, why, colour::Brown));
+
+  // F4: the unread subcategory says why on its category screen; the others open.
+  auto toTestsOfReading = [&] { term.function(4).function(1).right().right().right().function(1); };
+  toTestsOfReading();
+  run();
+  EXPECT_TRUE(term.shows(25, 1, "ESC to return              Cursor keys and F1 to select", 4)) << term.dump();
+  EXPECT_TRUE(highlighted(5, 40));
+  EXPECT_EQ(term.line(24), "Cannot read grades.dat: records 5990-6133 are outside the file.");
+  toTestsOfReading();
+  term.left().left().function(1);
+  run();
+  EXPECT_TRUE(term.shows(4, 17, "Homework  - Reading ", 7)) << term.dump();
+  EXPECT_TRUE(term.shows(5, 1, "12/01/26  70.00", 7));
 }
 
 // F1: the summary by category ------------------------------------------------

@@ -26,6 +26,10 @@ bool FaultyFileSystem::strike(const std::string& what) {
 }
 
 int FaultyFileSystem::open(const std::string& path, int flags, mode_t mode) {
+  if (!refusedPath_.empty() && path == refusedPath_) {
+    errno = refusedErrno_;
+    return -1;
+  }
   bool changing = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
   if (changing && strike("open " + path)) return -1;
   return real_.open(path, flags, mode);

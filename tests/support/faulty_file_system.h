@@ -4,6 +4,7 @@
 // as a crash would, by throwing SimulatedCrash before the call is made.
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ class FaultyFileSystem final : public FileSystem {
   void crashAt(int call) { arm(Fault::Crash, call, 0); }
   // Every write from now on writes at most half of what it is given (until reset()).
   void shortWrites() { shortWrites_ = true; }
+  // Every open of the path fails with the errno, as a file of mode 000 does
+  // even where the tests run as root; an empty path ends it.
+  void refuseOpen(const std::string& path, int errorNumber = EACCES) {
+    refusedPath_ = path;
+    refusedErrno_ = errorNumber;
+  }
   void reset() {
     shortWrites_ = false;
     arm(Fault::None, 0, 0);
@@ -62,6 +69,8 @@ class FaultyFileSystem final : public FileSystem {
   int count_ = 0;
   bool triggered_ = false;
   bool shortWrites_ = false;
+  std::string refusedPath_;
+  int refusedErrno_ = 0;
   std::vector<std::string> log_;
 };
 
