@@ -13,21 +13,21 @@ namespace {
 constexpr Position kHelpAt{25, 40};
 constexpr std::string_view kHelp = "F1- Add to database";
 
-// Writes the form into the slot after the last student. Gives what to tell the
-// teacher when nothing was added.
-std::optional<std::string> addStudent(RosterFile& roster, RosterTable& table, const StudentForm& form) {
-  if (table.isFull()) return message::RosterFull.fill();
-  if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
+// Writes the form into the slot after the last student; the next form
+// follows. When nothing was added, says why and the form stays.
+Outcome addStudent(RosterFile& roster, RosterTable& table, const StudentForm& form) {
+  if (table.isFull()) return {Next::Stay, message::RosterFull.fill()};
+  if (std::optional<std::string> refusal = form.nameRefusal()) return {Next::Stay, *refusal};
   RosterRecord record = form.toRecord();
   int slot = table.highestSlot + 1;
-  if (IoResult failed = roster.write(slot, record)) return message::StudentNotAdded.fill({failed->message()});
+  if (IoResult failed = roster.write(slot, record))
+    return {Next::Stay, message::StudentNotAdded.fill({failed->message()})};
   table.entries.push_back({record.studentName, slot});
   table.highestSlot = slot;
-  return std::nullopt;
+  return {Next::Redraw};
 }
 
-// One form after another until ESC. Each key goes to the form, and the
-// screen then draws what the key left stale.
+// One form after another until ESC.
 void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
   MessageLine message(message::kFormRow);
   for (;;) {
@@ -36,19 +36,9 @@ void runForms(Terminal& term, RosterFile& roster, RosterTable& table) {
     form.drawLabels(term);
     form.drawValues(term);
     form.drawHighlight(term);
-    for (;;) {
-      KeyCode key = keyWait(term);
-      if (isEsc(key)) return;
-      StudentForm::Change change = form.applyKey(key);
-      if (change.outcome == StudentForm::Outcome::WaitOn) continue;
-      message.keyPressed(term);
-      if (change.outcome == StudentForm::Outcome::Submit) {
-        std::optional<std::string> notAdded = addStudent(roster, table, form);
-        if (!notAdded) break;
-        message.show(term, *notAdded);
-      }
-      form.drawChange(term, change);
-    }
+    if (runStudentForm(term, nullptr, form, message, [&] { return addStudent(roster, table, form); }).next ==
+        Next::Leave)
+      return;
     for (int row = 7; row <= 14; ++row) blankRow(term, row);
   }
 }

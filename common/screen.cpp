@@ -62,12 +62,10 @@ KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> pa
   }
 }
 
-KeyCode keyWait(Terminal& term) {
+KeyCode plainWait(Terminal& term) {
   term.setColour(colour::Black, colour::Black);
   return term.nextKey();
 }
-
-void plainWait(Terminal& term) { keyWait(term); }
 
 void drawLines(Terminal& term, const std::vector<TextLine>& lines) {
   for (const TextLine& line : lines) {
@@ -129,7 +127,7 @@ KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) cons
     term.setColour(colour::Black, colour::White);
     term.writeAt(item.at.row, item.at.column, item.text);
   }
-  return withClock ? clockWait(term, clock) : keyWait(term);
+  return withClock ? clockWait(term, clock) : plainWait(term);
 }
 
 Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves,

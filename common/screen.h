@@ -56,10 +56,10 @@ void drawTitleAndDate(Terminal& term, const Clock& clock);
 // The wait with the live clock: parks the cursor (colour 0 on 0), then shows
 // the time at row 1, column 71 in colour 7 each second until a key comes.
 KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> park = std::nullopt);
-// Waits for a key without the clock (colour 0 on 0); the screen gets the key.
-KeyCode keyWait(Terminal& term);
-// The any-key wait: colour 0 on 0, no clock, the key is discarded.
-void plainWait(Terminal& term);
+// The wait without the clock: colour 0 on 0 until a key comes. The any-key
+// waits after a message drop the key; the screens that poll without the
+// clock (the add-student form, a student selection) act on it.
+KeyCode plainWait(Terminal& term);
 
 // One fixed line of a screen, as the layouts give them: row, column, colour, text.
 struct TextLine {

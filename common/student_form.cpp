@@ -68,7 +68,7 @@ void StudentForm::drawHighlight(Terminal& term) const {
 }
 
 void StudentForm::drawChange(Terminal& term, const Change& change) const {
-  if (change.outcome == Outcome::WaitOn) return;
+  if (change.effect == Effect::WaitOn) return;
   if (change.fieldEmptied) {
     const Position at = layout(current_).value;
     term.setColour(colour::White, 0);
@@ -79,8 +79,8 @@ void StudentForm::drawChange(Terminal& term, const Change& change) const {
 
 StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
   previous_ = current_;
-  if (isExtended(key, scan::F1)) return {Outcome::Submit};
-  if (isChar(key, kBackspace)) return {Outcome::Changed, backspace()};
+  if (isExtended(key, scan::F1)) return {Effect::Submit};
+  if (isChar(key, kBackspace)) return {Effect::Changed, backspace()};
   if (isExtended(key, scan::Down)) {
     current_ = current_ == kStudentFormFields ? 1 : current_ + 1;
     replaceOnType_ = true;
@@ -91,7 +91,7 @@ StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
     replaceOnType_ = true;
     return {};
   }
-  if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return {Outcome::WaitOn};
+  if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return {Effect::WaitOn};
   if (key.size() == 1) {
     unsigned char code = static_cast<unsigned char>(key[0]);
     if (code >= 32 && code <= 122 && code != ';') typeCharacter(key[0]);
@@ -151,6 +151,23 @@ RosterRecord StudentForm::toRecord() const {
   record.telephone = stored(7, text(7));
   record.contactName = stored(8, text(8));
   return record;
+}
+
+Outcome runStudentForm(Terminal& term, const Clock* clock, StudentForm& form, MessageLine& message,
+                       const std::function<Outcome()>& submit) {
+  for (;;) {
+    KeyCode key = clock ? clockWait(term, *clock) : plainWait(term);
+    if (isEsc(key)) return {Next::Leave};
+    StudentForm::Change change = form.applyKey(key);
+    if (change.effect == StudentForm::Effect::WaitOn) continue;
+    message.keyPressed(term);
+    if (change.effect == StudentForm::Effect::Submit) {
+      Outcome submitted = submit();
+      if (submitted.next != Next::Stay) return submitted;
+      message.show(term, submitted.notice);
+    }
+    form.drawChange(term, change);
+  }
 }
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "common/terminal.h"
 
 namespace tw {
@@ -40,14 +41,14 @@ constexpr int kFormMessageRow = message::kFormRow;
 class StudentForm {
  public:
   // What a key did to the form.
-  enum class Outcome {
+  enum class Effect {
     Changed,  // the form changed (or not): redraw the highlight and wait again
     WaitOn,   // cursor right or left: wait again without redrawing
     Submit    // F1 (unbound): the screen stores the form, or says why not
   };
   // What a key did, and what of the screen it left to be drawn again.
   struct Change {
-    Outcome outcome = Outcome::Changed;
+    Effect effect = Effect::Changed;
     // Backspace emptied the current field: blanks go over what it showed.
     bool fieldEmptied = false;
   };
@@ -107,5 +108,15 @@ class StudentForm {
   // Nothing typed into the current field since the highlight arrived.
   bool replaceOnType_ = true;
 };
+
+// The loop of a screen that edits the form, drawn already: each key goes to
+// the form (ESC to the screen: it leaves), and the screen then draws what the
+// key left stale; a message goes at the next key the form takes. F1 hands the
+// form to submit(): an Outcome that stays tells its notice on the message row
+// and the editing goes on; any other ends the loop and is given back. The
+// wait shows the clock where one is given (Alter Student Information), none
+// in the add-student form.
+Outcome runStudentForm(Terminal& term, const Clock* clock, StudentForm& form, MessageLine& message,
+                       const std::function<Outcome()>& submit);
 
 }  // namespace tw

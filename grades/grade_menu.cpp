@@ -6,6 +6,7 @@
 #include "common/data_folder.h"
 #include "common/grades.h"
 #include "common/messages.h"
+#include "common/screen_flow.h"
 #include "grades/data_entry.h"
 #include "grades/reports.h"
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr Position kPark{12, 1};
 constexpr int kMenuColumn = 29;
-
-void drawGradeMenu(GradeSession& s) {
-  drawFrame(s.p.term, s.p.clock, gradeFrame("ESC to return"));
-  drawMenu(s.p.term, kMenuColumn, {{6, "F1", "Enter / Display Grade Data"}, {7, "F2", "Display Grade Reports"}});
-  s.p.term.setColour(colour::Black, colour::Black);
-  s.p.term.moveTo(kPark.row, kPark.column);
-  s.table.sortByName();
-}
 
 }  // namespace
 
@@ -36,34 +29,31 @@ bool gradeFilesWhole(FileSystem& fs) {
 }
 
 void gradeMenu(GradeSession& s) {
-  MessageLine notice(message::kGradeMenuRow);
-  IoResult told;
-  for (;;) {
-    drawGradeMenu(s);
-    if (told) notice.show(s.p.term, message::GradeBookUnread.fill({told->message()}));
-    told.reset();
-    bool redraw = false;
-    while (!redraw) {
-      KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
-      notice.keyPressed(s.p.term);
-      bool entry = isChar(key, 'R'), reports = isChar(key, 'A');
-      if (entry || reports) {
-        // Nothing is created here: a grade file that is missing or of the
-        // wrong size is the reset's to build, never ours to patch.
-        if (!gradeFilesWhole(s.p.fs)) {
-          notice.show(s.p.term, message::GradeBookDamaged.fill());
-          continue;
-        }
-        if (entry)
-          told = dataEntry(s);
-        else
-          reportsMenu(s);
-        redraw = true;
-      } else if (isEsc(key)) {
-        return;
-      }
-    }
-  }
+  MessageLine notices(message::kGradeMenuRow);
+  // Nothing is created here: a grade file that is missing or of the wrong
+  // size is the reset's to build, never ours to patch.
+  auto withWholeFiles = [&s](std::function<Outcome()> open) {
+    return [&s, open] {
+      if (!gradeFilesWhole(s.p.fs)) return Outcome{Next::Stay, message::GradeBookDamaged.fill()};
+      return open();
+    };
+  };
+  MenuScreen menu{[&] {
+                    drawFrame(s.p.term, s.p.clock, gradeFrame("ESC to return"));
+                    s.table.sortByName();
+                  },
+                  kMenuColumn,
+                  kPark,
+                  {{6, "F1", "Enter / Display Grade Data", 'R', withWholeFiles([&] {
+                      IoResult failed = dataEntry(s);
+                      return Outcome{Next::Redraw, failed ? message::GradeBookUnread.fill({failed->message()}) : ""};
+                    })},
+                   {7, "F2", "Display Grade Reports", 'A', withWholeFiles([&] {
+                      reportsMenu(s);
+                      return Outcome{};
+                    })}},
+                  &notices};
+  runMenu(s.p.term, s.p.clock, menu);
 }
 
 }  // namespace tw

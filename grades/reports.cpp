@@ -1,44 +1,42 @@
 #include "grades/reports.h"
 
 #include "common/messages.h"
+#include "common/screen_flow.h"
 #include "grades/class_reports.h"
+#include "grades/reports_data.h"
 #include "grades/student_reports.h"
 
 namespace tw {
 
+namespace {
+
+// A report from the menu: it draws itself and comes back to a menu drawn
+// anew, or, when it could not be shown at all, says why under the menu.
+std::function<Outcome()> report(GradeSession& s, IoResult (*show)(GradeSession&)) {
+  return [&s, show] {
+    if (IoResult notShown = show(s)) return Outcome{Next::Stay, message::ReportNotShown.fill({notShown->message()})};
+    return Outcome{Next::Redraw};
+  };
+}
+
+}  // namespace
+
 void reportsMenu(GradeSession& s) {
   Terminal& term = s.p.term;
-  // Why the last report chosen could not be shown; it goes at the next key.
-  MessageLine notice(message::kReportsMenuRow);
-  IoResult notShown;
-  for (;;) {
-    drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
-    drawMenu(term, 15,
-             {{6, "F1", "Summary Report by Category (all students)"},
-              {7, "F2", "Summary Report by One Category (all students)"},
-              {8, "F3", "Summary Report by Student"},
-              {9, "F4", "Grades by Student, Category & Subcategory"}});
-    if (notShown) notice.show(term, message::ReportNotShown.fill({notShown->message()}));
-    // The student lists of F3 and F4 follow this order.
-    s.table.sortByName();
-    for (bool chosen = false; !chosen;) {
-      KeyCode key = clockWait(term, s.p.clock, Position{12, 1});
-      notice.keyPressed(term);
-      chosen = true;
-      if (isChar(key, 'R'))
-        notShown = summaryByCategory(s);
-      else if (isChar(key, 'A'))
-        notShown = summaryOfOneCategory(s);
-      else if (isChar(key, 'G'))
-        notShown = summaryByStudent(s);
-      else if (isChar(key, 'E'))
-        notShown = gradesByStudent(s);
-      else if (isEsc(key))
-        return;
-      else
-        chosen = false;  // ignored: the wait goes on, nothing is redrawn
-    }
-  }
+  MessageLine notices(message::kReportsMenuRow);
+  MenuScreen menu{[&] {
+                    drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
+                    // The student lists of F3 and F4 follow this order.
+                    s.table.sortByName();
+                  },
+                  15,
+                  kReportPark,
+                  {{6, "F1", "Summary Report by Category (all students)", 'R', report(s, summaryByCategory)},
+                   {7, "F2", "Summary Report by One Category (all students)", 'A', report(s, summaryOfOneCategory)},
+                   {8, "F3", "Summary Report by Student", 'G', report(s, summaryByStudent)},
+                   {9, "F4", "Grades by Student, Category & Subcategory", 'E', report(s, gradesByStudent)}},
+                  &notices};
+  runMenu(term, s.p.clock, menu);
 }
 
 }  // namespace tw

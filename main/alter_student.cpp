@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "common/student_form.h"
 #include "main/roster_list.h"
 
@@ -23,23 +24,22 @@ void drawAlterFrame(MainSession& s, std::string_view body) {
   s.p.term.writeAt(kBodyRow, 1, body);
 }
 
-enum class Edit { Saved, Left };
-
-// Writes the form back to the student's own slot. Gives what to tell the
-// teacher when nothing was saved.
-std::optional<std::string> saveStudent(MainSession& s, int entry, const StudentForm& form) {
-  if (std::optional<std::string> refusal = form.nameRefusal()) return refusal;
+// Writes the form back to the student's own slot, and the list is left with
+// the line to show on the menu. When nothing was saved, says why and the
+// form stays.
+Outcome saveStudent(MainSession& s, int entry, const StudentForm& form) {
+  if (std::optional<std::string> refusal = form.nameRefusal()) return {Next::Stay, *refusal};
   RosterRecord changed = form.toRecord();
   if (IoResult failed = s.roster.write(s.table.entry(entry).slot, changed))
-    return message::StudentNotSaved.fill({failed->message()});
+    return {Next::Stay, message::StudentNotSaved.fill({failed->message()})};
   s.table.entries.at(static_cast<size_t>(entry - 1)).name = changed.studentName;
-  return std::nullopt;
+  return {Next::Leave, message::StudentSaved.fill({withoutTrailingBlanks(changed.studentName)})};
 }
 
 // The chosen student's fields, as stored, in the add-student form. F1 writes
-// them back to the student's slot at once; ESC leaves without writing. Each
-// key goes to the form, and the screen then draws what the key left stale.
-Edit editStudent(MainSession& s, int entry) {
+// them back to the student's slot at once; ESC leaves without writing, back
+// to the list.
+Outcome editStudent(MainSession& s, int entry) {
   Terminal& term = s.p.term;
   drawAlterFrame(s, "Change the fields, then press F1 to save them.");
   MessageLine message(message::kFormRow);
@@ -47,7 +47,7 @@ Edit editStudent(MainSession& s, int entry) {
   if (IoResult failed = s.roster.read(s.table.entry(entry).slot, stored)) {
     message.show(term, message::FormStudentNotRead.fill({failed->message()}));
     plainWait(term);
-    return Edit::Left;
+    return {Next::Redraw};
   }
   term.setColour(colour::Red, 0);
   term.writeAt(25, 40, kFormHelp);
@@ -55,45 +55,43 @@ Edit editStudent(MainSession& s, int entry) {
   form.drawLabels(term);
   form.drawValues(term);
   form.drawHighlight(term);
-  for (;;) {
-    KeyCode key = clockWait(term, s.p.clock);
-    if (isEsc(key)) return Edit::Left;
-    StudentForm::Change change = form.applyKey(key);
-    if (change.outcome == StudentForm::Outcome::WaitOn) continue;
-    message.keyPressed(term);
-    if (change.outcome == StudentForm::Outcome::Submit) {
-      std::optional<std::string> notSaved = saveStudent(s, entry, form);
-      if (!notSaved) return Edit::Saved;
-      message.show(term, *notSaved);
-    }
-    form.drawChange(term, change);
-  }
+  bool saved = false;
+  Outcome edited = runStudentForm(term, &s.p.clock, form, message, [&] {
+    Outcome submitted = saveStudent(s, entry, form);
+    saved = submitted.next != Next::Stay;
+    return submitted;
+  });
+  // ESC: the list again, to choose another student.
+  return saved ? edited : Outcome{Next::Redraw};
 }
 
 }  // namespace
 
-std::optional<std::string> alterStudentInformation(MainSession& s) {
+Outcome alterStudentInformation(MainSession& s) {
   Terminal& term = s.p.term;
   if (s.table.count() == 0) {
     drawAlterFrame(s, message::NoStudentsToAlter.fill());
     plainWait(term);
-    return std::nullopt;
+    return {Next::Redraw};
   }
   // F1 chooses and then saves; unbound, "R" is just a letter in the form.
   F1Unbound f1(term);
-  SelectionList list = studentList(s.table, kStudentListRow);
-  for (;;) {
-    drawAlterFrame(s, "Choose the student whose information is to be changed.");
-    term.setColour(colour::Red, 0);
-    term.writeAt(25, 25, kListHelp);
-    list.selected = list.previous = 1;
-    list.writeAll(term);
-    if (chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape)
-      return std::nullopt;
-    if (editStudent(s, list.selected) == Edit::Saved)
-      return message::StudentSaved.fill({withoutTrailingBlanks(s.table.entry(list.selected).name)});
-    // Left without saving: choose again.
-  }
+  ChoiceList students{studentList(s.table, kStudentListRow), gridMoves::kTwoColumnList};
+  Outcome saved;
+  runList(term, s.p.clock, students,
+          {[&] {
+             drawAlterFrame(s, "Choose the student whose information is to be changed.");
+             term.setColour(colour::Red, 0);
+             term.writeAt(25, 25, kListHelp);
+             // The list starts from the first student each time.
+             students.remembered = 1;
+             return true;
+           },
+           [&](int entry) {
+             saved = editStudent(s, entry);
+             return saved.next;
+           }});
+  return {Next::Redraw, saved.notice};
 }
 
 }  // namespace tw

@@ -4,15 +4,13 @@
 // student). Reached with F3 from the roster maintenance menu, whatever the count.
 #pragma once
 
-#include <optional>
-#include <string>
-
+#include "common/screen_flow.h"
 #include "main/main_session.h"
 
 namespace tw {
 
-// Returns to the roster maintenance menu, which the caller draws (and sorts)
-// anew, with the line to show there when a student's information was saved.
-std::optional<std::string> alterStudentInformation(MainSession& session);
+// Returns to the roster maintenance menu, which is drawn (and sorted) anew,
+// with the line to show there when a student's information was saved.
+Outcome alterStudentInformation(MainSession& session);
 
 }  // namespace tw

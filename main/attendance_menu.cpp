@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "main/attendance_display.h"
 #include "main/attendance_frame.h"
 #include "main/attendance_update.h"
@@ -13,12 +14,7 @@ namespace tw {
 namespace {
 
 constexpr Position kPark{12, 1};
-
-void drawAttendanceMenu(MainSession& s) {
-  drawFrame(s.p.term, s.p.clock, Frame{kAttendanceTitle, kAttendanceTitleColumn, "ESC to return"});
-  drawStudentCountLine(s.p.term, s.table.count());
-  drawMenu(s.p.term, 25, {{7, "F1", "Display Attendance Records"}, {8, "F2", "Update Attendance Records"}});
-}
+constexpr int kMenuColumn = 25;
 
 }  // namespace
 
@@ -38,23 +34,35 @@ std::optional<AttendanceFile> openAttendanceFile(FileSystem& fs, std::string* no
 }
 
 void attendanceMenu(MainSession& s, AttendanceFile& attendance) {
-  for (;;) {
-    drawAttendanceMenu(s);
-    for (;;) {
-      KeyCode key = clockWait(s.p.term, s.p.clock, kPark);
-      // Both entries need a student to show or update.
-      bool students = s.table.count() > 0;
-      if (isChar(key, 'R') && students) {
-        displayAttendance(s, attendance);
-        break;
-      }
-      if (isChar(key, 'A') && students) {
-        updateAttendance(s, attendance);
-        break;
-      }
-      if (isEsc(key)) return;
-    }
-  }
+  // Both entries need a student to show or update.
+  auto students = [&] { return s.table.count() > 0; };
+  MenuScreen menu{[&] {
+                    drawFrame(s.p.term, s.p.clock, attendanceFrame("ESC to return"));
+                    drawStudentCountLine(s.p.term, s.table.count());
+                  },
+                  kMenuColumn,
+                  kPark,
+                  {{7,
+                    "F1",
+                    "Display Attendance Records",
+                    'R',
+                    [&] {
+                      displayAttendance(s, attendance);
+                      return Outcome{};
+                    },
+                    {},
+                    students},
+                   {8,
+                    "F2",
+                    "Update Attendance Records",
+                    'A',
+                    [&] {
+                      updateAttendance(s, attendance);
+                      return Outcome{};
+                    },
+                    {},
+                    students}}};
+  runMenu(s.p.term, s.p.clock, menu);
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "main/roster_list.h"
 
 #include "common/messages.h"
+#include "common/screen_flow.h"
 #include "main/roster_maintenance.h"
 
 namespace tw {
@@ -37,8 +38,7 @@ void showStudentInformation(MainSession& s, int slot) {
       term.write(record.*line.value);
     }
   }
-  while (!isEsc(clockWait(term, s.p.clock))) {
-  }
+  waitForEsc(term, s.p.clock);
 }
 
 }  // namespace
@@ -46,20 +46,22 @@ void showStudentInformation(MainSession& s, int slot) {
 void showRosterList(MainSession& s) {
   Terminal& term = s.p.term;
   F1Unbound f1(term);
-  SelectionList list = studentList(s.table, kStudentListRow);
-  for (;;) {
-    term.setColour(colour::Red, 0);
-    term.writeAt(25, 25, kListHelp);
-    for (int row = 6; row <= 9; ++row) blankRow(term, row);
-    list.selected = list.previous = 1;
-    list.writeAll(term);
-    if (chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) {
-      term.setColour(colour::White, 0);
-      return;
-    }
-    showStudentInformation(s, s.table.entry(list.selected).slot);
-    drawRosterMaintenanceFrame(s);
-  }
+  ChoiceList students{studentList(s.table, kStudentListRow), gridMoves::kTwoColumnList};
+  runList(term, s.p.clock, students,
+          {[&] {
+             // Over the roster maintenance frame: the list's help, the menu's rows blanked.
+             term.setColour(colour::Red, 0);
+             term.writeAt(25, 25, kListHelp);
+             for (int row = 6; row <= 9; ++row) blankRow(term, row);
+             students.remembered = 1;
+             return true;
+           },
+           [&](int entry) {
+             showStudentInformation(s, s.table.entry(entry).slot);
+             drawRosterMaintenanceFrame(s);
+             return Next::Redraw;
+           }});
+  term.setColour(colour::White, 0);
 }
 
 }  // namespace tw

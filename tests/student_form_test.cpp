@@ -10,7 +10,7 @@ namespace tw {
 namespace {
 
 using test::MemoryTerminal;
-using Outcome = StudentForm::Outcome;
+using Effect = StudentForm::Effect;
 
 // Types the text into the form, one character key after another ("\b" is Backspace).
 void typeInto(StudentForm& form, std::string_view keys) {
@@ -89,19 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
   StudentForm form;
-  EXPECT_EQ(form.applyKey(extendedKey(scan::Up)).outcome, Outcome::Changed);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Up)).effect, Effect::Changed);
   EXPECT_EQ(form.current(), 8);
   EXPECT_EQ(form.previous(), 1);
   form.applyKey(extendedKey(scan::Down));
   EXPECT_EQ(form.current(), 1);
   EXPECT_EQ(form.previous(), 8);
   form.applyKey(extendedKey(scan::Down));
-  EXPECT_EQ(form.applyKey(extendedKey(scan::Right)).outcome, Outcome::WaitOn);
-  EXPECT_EQ(form.applyKey(extendedKey(scan::Left)).outcome, Outcome::WaitOn);
-  EXPECT_EQ(form.applyKey(extendedKey(scan::Home)).outcome, Outcome::Changed);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Right)).effect, Effect::WaitOn);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Left)).effect, Effect::WaitOn);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::Home)).effect, Effect::Changed);
   EXPECT_EQ(form.current(), 2);
   EXPECT_EQ(form.text(2), "DOB");
-  EXPECT_EQ(form.applyKey(extendedKey(scan::F1)).outcome, Outcome::Submit);
+  EXPECT_EQ(form.applyKey(extendedKey(scan::F1)).effect, Effect::Submit);
   EXPECT_EQ(form.previous(), 2);
 }
 
