@@ -14,8 +14,7 @@ namespace tw {
 namespace {
 
 constexpr std::string_view kSelectHelp = "ESC to return      Cursor and F1 to select";
-constexpr std::string_view kCategoryHelp =
-    "ESC to return      Cursor and F1 to select      F2 - Rename subcategory";
+constexpr std::string_view kCategoryHelp = "ESC to return      Cursor and F1 to select      F2 - Rename subcategory";
 constexpr std::string_view kNameHelp = "Enter new information            F4 - Exit without saving";
 constexpr std::string_view kNameSaveHelp = "F1 - Save and exit      F4 - Exit without saving                      ";
 constexpr std::string_view kItemHelp = "Enter new information          F4 - Exit without saving";
@@ -148,8 +147,7 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
   drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
   drawLabelled(term, 4, 1, kItemSelected, target.shown());
   MessageLine refusal(kNameRefusalRow);
-  const size_t maxLength =
-      target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
+  const size_t maxLength = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
   std::string name;
   for (;;) {
     prompt(term, 6, target.isCategory() ? kNamePrompt : kSubcategoryNamePrompt);

@@ -216,8 +216,8 @@ TEST_F(AttendanceUpdate, KeysThatAreNoCodeOnThePageWriteNothing) {
     int page;
     RawKey key;
   } cases[] = {
-      {1, RawKey::function(8)},    {1, RawKey::character('T')}, {2, RawKey::character('y')},
-      {3, RawKey::function(7)},    {3, RawKey::character('R')}, {1, RawKey::function(2)},
+      {1, RawKey::function(8)}, {1, RawKey::character('T')}, {2, RawKey::character('y')},
+      {3, RawKey::function(7)}, {3, RawKey::character('R')}, {1, RawKey::function(2)},
   };
   const std::string before = folder.read(kAttendanceFile);
   for (const Case& c : cases) {
@@ -276,8 +276,7 @@ TEST_F(AttendanceUpdate, AWholeDayCodeOverCodesAlreadySetAsksFirstAndOnlyYWrites
   clock.set(2026, 9, 1);
   term.function(2).type("c");
   run();
-  EXPECT_TRUE(term.shows(24, 1,
-                         "Set all 7 students to Cf on 09/01/26? Codes already set will be replaced. (Y/N)",
+  EXPECT_TRUE(term.shows(24, 1, "Set all 7 students to Cf on 09/01/26? Codes already set will be replaced. (Y/N)",
                          colour::Brown))
       << screen();
   EXPECT_EQ(folder.read(kAttendanceFile), before) << "nothing written while asking";

@@ -87,7 +87,7 @@ TEST_F(GradeGrid, TypedGradesAreSavedInTheRosterSlotsOfTheirStudents) {
       {{"1", "0", "0", ".", "5", "6"}, 1, "100.5", 2, "100.5"},
       {{"8", "a", " ", "5"}, 1, "85", 2, "85   "},
       {{"1", ".", "2", ".", "3"}, 1, "1.23", 2, "1.23 "},
-      {{"9", "6"}, 3, "96", 1, "96   "},  // typed over 90: the first key replaces it
+      {{"9", "6"}, 3, "96", 1, "96   "},   // typed over 90: the first key replaces it
       {{"\b", "\b"}, 3, " ", 1, "-----"},  // emptied by the teacher: no grade, not 0
       {{"\b", "\b", "8", "8"}, 3, "88", 1, "88   "},
       {{"\b", "\b", "\b", "7"}, 3, "7", 1, "7    "},

@@ -70,21 +70,21 @@ const std::string k40 = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
 const std::string k40Raised = "A" + k40.substr(1);
 INSTANTIATE_TEST_SUITE_P(
     Limits, StudentFormKeyRules,
-    ::testing::Values(
-        KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
-        KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40 + "x", k40Raised},
-        KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
-        KeyRuleCase{"typing onto DOB stops at 8", 2, "11/15/1985", "11/15/19"},
-        KeyRuleCase{"two letters typed onto MF still become a blank", 3, "fm", " "},
-        KeyRuleCase{"F and a second letter still become a blank", 3, "\bFm", " "},
-        KeyRuleCase{"the sex takes its one letter again after the blank", 3, "\bFmf", "F"},
-        KeyRuleCase{"a street stops at 40", 4, "\b" + k40 + "x", k40},
-        KeyRuleCase{"a city stops at 40", 5, "\b" + k40 + "x", k40Raised},
-        KeyRuleCase{"a zip code stops at 10", 6, "\b12345-67890", "12345-6789"},
-        KeyRuleCase{"a telephone number stops at 14", 7, "\b(937) 555-01009", "(937) 555-0100"},
-        KeyRuleCase{"a contact name stops at 40", 8, "\b" + k40 + "x", k40Raised},
-        KeyRuleCase{"a full field takes Backspace and then one character", 6, "\b1234567890x\by", "123456789y"},
-        KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
+    ::testing::Values(KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
+                      KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40 + "x", k40Raised},
+                      KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
+                      KeyRuleCase{"typing onto DOB stops at 8", 2, "11/15/1985", "11/15/19"},
+                      KeyRuleCase{"two letters typed onto MF still become a blank", 3, "fm", " "},
+                      KeyRuleCase{"F and a second letter still become a blank", 3, "\bFm", " "},
+                      KeyRuleCase{"the sex takes its one letter again after the blank", 3, "\bFmf", "F"},
+                      KeyRuleCase{"a street stops at 40", 4, "\b" + k40 + "x", k40},
+                      KeyRuleCase{"a city stops at 40", 5, "\b" + k40 + "x", k40Raised},
+                      KeyRuleCase{"a zip code stops at 10", 6, "\b12345-67890", "12345-6789"},
+                      KeyRuleCase{"a telephone number stops at 14", 7, "\b(937) 555-01009", "(937) 555-0100"},
+                      KeyRuleCase{"a contact name stops at 40", 8, "\b" + k40 + "x", k40Raised},
+                      KeyRuleCase{"a full field takes Backspace and then one character", 6, "\b1234567890x\by",
+                                  "123456789y"},
+                      KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
     [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Limit" + std::to_string(info.index); });
 
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
@@ -111,9 +111,8 @@ struct StoredCase {
 };
 
 TEST(StudentForm, StoresTheDateOfBirthWithAOneDigitMonthMended) {
-  for (const StoredCase& c :
-       {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "}, StoredCase{"\b1/5/85", "1/5/85  "},
-        StoredCase{"\b11/15/1985", "11/15/19"}}) {
+  for (const StoredCase& c : {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "},
+                              StoredCase{"\b1/5/85", "1/5/85  "}, StoredCase{"\b11/15/1985", "11/15/19"}}) {
     StudentForm form;
     moveToField(form, 2);
     typeInto(form, c.birthDateKeys);
@@ -141,8 +140,8 @@ TEST(StudentForm, RefusesNoNameAndNamesThatReadAsAnEmptySlot) {
     bool refused;
   };
   for (const Case& c :
-       {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"\bstudentson, Al", true},
-        Case{"s", false}, Case{"\bStudebaker, Al", false}, Case{"\bStu", false}, Case{"\b Smith", false}}) {
+       {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"\bstudentson, Al", true}, Case{"s", false},
+        Case{"\bStudebaker, Al", false}, Case{"\bStu", false}, Case{"\b Smith", false}}) {
     StudentForm form;
     typeInto(form, c.keys);
     EXPECT_EQ(form.nameRefusal().has_value(), c.refused) << '"' << c.keys << "\" gives " << form.text(1);

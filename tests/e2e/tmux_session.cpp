@@ -118,6 +118,12 @@ void TmuxSession::keys(const std::vector<std::string>& names) {
   }
 }
 
+void TmuxSession::keysAtOnce(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += " " + quote(name);
+  tmux("send-keys -t t" + all);
+}
+
 void TmuxSession::text(const std::string& literal) {
   std::string hex;
   char byte[4];
