@@ -41,11 +41,15 @@ TEST(KeyBindings, ALetterFollowedByEnterFeedsLineInput) {
   EXPECT_EQ(term.readLine(10), "abE");
 }
 
-TEST(KeyBindings, EnterBackspaceAndForeignBytes) {
+TEST(KeyBindings, EnterBackspaceControlsAndCharactersPastAscii) {
   MemoryTerminal term;
-  term.type("\n").type("\x7f").type("\b").press(RawKey::character('\0')).press({RawKey::Kind::Character, 0xe9});
-  term.type("x");
-  EXPECT_EQ(keysDelivered(term, 4), (std::vector<KeyCode>{"\r", "\b", "\b", "x"}));
+  term.type("\n").type("\x7f").type("\b").press(RawKey::character('\0'));
+  // A C1 control, a surrogate and a code past U+10FFFF are no characters.
+  term.press({RawKey::Kind::Character, 0x9b}).press({RawKey::Kind::Character, 0xd800});
+  term.press({RawKey::Kind::Character, 0x110000});
+  // A character past ASCII is one key, its UTF-8 bytes.
+  term.press({RawKey::Kind::Character, 0xe9}).type("\u1ec5\U00010330x");
+  EXPECT_EQ(keysDelivered(term, 7), (std::vector<KeyCode>{"\r", "\b", "\b", "\u00e9", "\u1ec5", "\U00010330", "x"}));
 }
 
 TEST(CursesMapping, ColoursFollowOurNumberingNotCurses) {
@@ -76,7 +80,9 @@ TEST(CursesMapping, KeysFromCurses) {
       {409, true, std::nullopt},
       {'a', false, "a"},
       {127, false, "\b"},
-      {233, false, std::nullopt},
+      {233, false, "\u00e9"},
+      {0x4e2d, false, "\u4e2d"},  // delivered; what takes the key decides about two cells
+      {0x110000, false, std::nullopt},
   };
   KeyBindings bindings;
   bindings.bindStandard();
