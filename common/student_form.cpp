@@ -29,10 +29,11 @@ bool capitalisesFirstLetter(int field) { return field == 1 || field == 3 || fiel
 // letter with an accent, a letter of another script); not a character that
 // takes two cells or none.
 bool isTypeable(const KeyCode& key) {
-  if (isExtended(key)) return false;
-  const char32_t c = onlyCharacter(key);
-  if (c < 0x80) return c >= 32 && c <= 122 && c != ';';
-  return isOneCellCharacter(c);
+  // A key without a character (a cursor key, an unbound F1) is none.
+  const std::optional<char32_t> c = onlyCharacter(key);
+  if (!c) return false;
+  if (*c < 0x80) return *c >= 32 && *c <= 122 && *c != ';';
+  return isOneCellCharacter(*c);
 }
 
 }  // namespace

@@ -161,12 +161,13 @@ std::optional<std::string> Terminal::readLine(size_t maxBytes, Echo echo, Accept
       }
       continue;
     }
-    const char32_t c = onlyCharacter(key);
-    const bool taken = c < 0x80 ? c >= 32 && c <= 126 : accept == Accept::Text && isOneCellCharacter(c);
+    // A key without a character (a cursor key, an unbound F1) is none.
+    const std::optional<char32_t> c = onlyCharacter(key);
+    const bool taken = c && (*c < 0x80 ? *c >= 32 && *c <= 126 : accept == Accept::Text && isOneCellCharacter(*c));
     if (!taken || text.size() + key.size() > maxBytes || cells >= maxCells) continue;
     if (echo == Echo::Visible) {
       if (column_ > kScreenColumns) continue;
-      putCell(row_, column_, c, foreground_, background_);
+      putCell(row_, column_, *c, foreground_, background_);
       ++column_;
     }
     text += key;

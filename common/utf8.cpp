@@ -28,10 +28,13 @@ size_t lastCharacterLength(std::string_view text) {
   return last;
 }
 
-char32_t onlyCharacter(std::string_view text) {
-  if (text.empty()) return kReplacementCharacter;
+std::optional<char32_t> onlyCharacter(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   char32_t code;
-  return characterLength(text, 0, code) == text.size() ? code : kReplacementCharacter;
+  const size_t length = characterLength(text, 0, code);
+  // A lone byte that is not UTF-8 reads as U+FFFD, but is no character.
+  if (length != text.size() || (length == 1 && code >= 0x80)) return std::nullopt;
+  return code;
 }
 
 std::string utf8Of(char32_t code) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ size_t characterLength(std::string_view text, size_t at, char32_t& code);
 // The bytes of the text's last character (0 for an empty text).
 size_t lastCharacterLength(std::string_view text);
 // The character a key or a short text is made of, when it is exactly one
-// well-formed character; U+FFFD otherwise.
-char32_t onlyCharacter(std::string_view text);
+// well-formed character.
+std::optional<char32_t> onlyCharacter(std::string_view text);
 // A character (at most U+10FFFF, no surrogate) as UTF-8.
 std::string utf8Of(char32_t code);
 

@@ -141,6 +141,31 @@ TEST(LineInput, StopsAtItsLengthHidesPasswordsAndGivesNothingOnEsc) {
   EXPECT_EQ(term.readLine(10), std::nullopt);
 }
 
+TEST(LineInput, TextTakesCharactersOfOneCellWithinItsBytesAndCells) {
+  struct Case {
+    const char* what;
+    std::string keys;  // then Enter
+    Accept accept;
+    size_t maxBytes, maxCells;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"accents in text", "Caf\u00e9 cr\u00e8me", Accept::Text, 80, 80, "Caf\u00e9 cr\u00e8me"},
+      {"ASCII input takes no accent", "Caf\u00e9s", Accept::Ascii, 80, 80, "Cafs"},
+      {"two cells, no cell, a cursor key: none taken", "a\u4e2d\u0301\u200bb", Accept::Text, 80, 80, "ab"},
+      {"a letter that would pass the bytes is refused", "abcd\u00e9f", Accept::Text, 5, 80, "abcdf"},
+      {"the cells stop before the bytes", "\u00e9\u00e9\u00e9\u00e9", Accept::Text, 15, 3, "\u00e9\u00e9\u00e9"},
+      {"Backspace takes a whole letter", "ab\u1ec5\bc", Accept::Text, 80, 80, "abc"},
+  };
+  for (const Case& c : cases) {
+    MemoryTerminal term;
+    term.moveTo(5, 1);
+    term.type(c.keys).up().enter();
+    EXPECT_EQ(term.readLine(c.maxBytes, Echo::Visible, c.accept, c.maxCells), c.line) << c.what;
+    EXPECT_EQ(term.line(5), c.line) << c.what << ": echoed one cell a character";
+  }
+}
+
 TEST(ScreenCharacters, BoxDrawingAndDamagedBytes) {
   EXPECT_EQ(screenCharacters("\u2554\u2550\u2557"), U"\u2554\u2550\u2557");
   EXPECT_EQ(screenCharacters(std::string("a\xff\x01z", 4)), U"a  z");
