@@ -429,7 +429,7 @@ class CursesTerminal final : public Terminal {
       }
       wtimeout(pad_, wait);
       wint_t ch = 0;
-      int kind = wget_wch(pad_, &ch);
+      int kind = readKey(ch);
       if (kind == ERR) {
         // No key will ever come: waiting on would spin. As a hang-up.
         if (inputIsGone()) {
@@ -530,10 +530,22 @@ class CursesTerminal final : public Terminal {
     return esc;
   }
 
+  // One key from curses: a character whole (all its UTF-8 bytes) under a
+  // UTF-8 locale; else byte by byte, for curses would wait for the rest of a
+  // character the locale cannot read and swallow the keys after it. Gives
+  // KEY_CODE_YES for a key without a character, ERR when none came.
+  int readKey(wint_t& ch) {
+    if (wideCharacters_) return wget_wch(pad_, &ch);
+    const int code = wgetch(pad_);
+    if (code == ERR) return ERR;
+    ch = static_cast<wint_t>(code);
+    return code >= KEY_MIN ? KEY_CODE_YES : OK;
+  }
+
   // A key that is already waiting, or ERR.
   int readAtOnce(wint_t& next) {
     wtimeout(pad_, 0);
-    return wget_wch(pad_, &next);
+    return readKey(next);
   }
 
   void keepFollowing(wint_t c) {
