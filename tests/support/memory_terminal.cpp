@@ -4,10 +4,6 @@
 
 namespace tw::test {
 
-namespace {
-void appendUtf8(std::string& out, char32_t ch) { out += utf8Of(ch); }
-}  // namespace
-
 MemoryTerminal::MemoryTerminal() : cells_(kScreenRows * kScreenColumns) {}
 
 MemoryTerminal& MemoryTerminal::press(RawKey key) {
@@ -46,7 +42,7 @@ const Cell& MemoryTerminal::cell(int row, int column) const {
 std::string MemoryTerminal::text(int row, int column, int length) const {
   std::string out;
   int last = length < 0 ? kScreenColumns : std::min(kScreenColumns, column + length - 1);
-  for (int c = column; c <= last; ++c) appendUtf8(out, cell(row, c).ch);
+  for (int c = column; c <= last; ++c) out += utf8Of(cell(row, c).ch);
   return out;
 }
 
