@@ -1,6 +1,7 @@
 #include "grades/class_reports.h"
 
 #include "common/picture.h"
+#include "common/screen_flow.h"
 #include "grades/reports_data.h"
 
 namespace tw {
@@ -40,7 +41,7 @@ void showOneCategory(GradeSession& s, const ReportFiles& files, int c, const std
   }
   drawLabelled(term, 13, 1, "Average grade for category = ", figures.categoryShown(kNotAvailable));
   failures.tell(term);
-  waitForEsc(term, s.p.clock);
+  waitForEsc(term, s.p.clock, kReportPark);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ IoResult summaryByCategory(GradeSession& s) {
     if (!failed) term.writeAt(row, 36, formatPicture(average.count, "##,###"));
   }
   failures.tell(term);
-  waitForEsc(term, s.p.clock);
+  waitForEsc(term, s.p.clock, kReportPark);
   return std::nullopt;
 }
 
@@ -80,17 +81,16 @@ IoResult summaryOfOneCategory(GradeSession& s) {
   if (!files) return error;
   Terminal& term = s.p.term;
   F1Unbound f1(term);  // F1 acts on the highlighted category until the list is left
-  SelectionList list = categoryList(files->index);
-  int remembered = 1;
-  for (;;) {
-    drawFrame(term, s.p.clock, gradeFrame("ESC to return      Cursor and F1 to select"));
-    list.selected = list.previous = remembered;
-    list.writeAll(term);
-    Selection step = chooseFromList(term, s.p.clock, list, gridMoves::kOneColumn);
-    if (step.kind == Selection::Kind::Escape) break;
-    remembered = list.selected;
-    showOneCategory(s, *files, remembered, list.items[static_cast<size_t>(remembered - 1)].text);
-  }
+  ChoiceList categories{categoryList(files->index), gridMoves::kOneColumn};
+  runList(term, s.p.clock, categories,
+          {[&] {
+             drawFrame(term, s.p.clock, gradeFrame("ESC to return      Cursor and F1 to select"));
+             return true;
+           },
+           [&](int c) {
+             showOneCategory(s, *files, c, categories.list.items[static_cast<size_t>(c - 1)].text);
+             return Next::Redraw;
+           }});
   term.setColour(colour::White, 0);
   return std::nullopt;
 }

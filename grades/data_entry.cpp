@@ -6,6 +6,7 @@
 #include "common/grades.h"
 #include "common/messages.h"
 #include "common/pages.h"
+#include "common/screen_flow.h"
 #include "common/text.h"
 #include "grades/category_cells.h"
 #include "grades/grade_grid.h"
@@ -37,10 +38,8 @@ constexpr size_t kConfirmLength = 40;
 struct DataEntry {
   GradeSession& s;
   GradeItemFile& items;
-  GradeIndexTable index;
-  int rememberedCell = 1;
+  GradeIndexTable index;  // as the file holds it; the name screens keep it so
   ChosenSubcategory chosen;
-  int rememberedItem = 1;
 
   Terminal& term() { return s.p.term; }
 };
@@ -146,18 +145,19 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
   // The field's bytes, and no more characters than the cell shows.
   const size_t maxBytes = target.isCategory() ? kCategoryNameLength : gradeIndexField::SubcategoryName.length;
   const size_t maxCells = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
-  std::string name;
-  for (;;) {
-    prompt(term, 6, target.isCategory() ? kNamePrompt : kSubcategoryNamePrompt);
-    std::optional<std::string> line = readEntry(term, maxBytes, Accept::Text, maxCells);
-    refusal.keyPressed(term);
-    if (!line) return;
-    if (target.isCategory() ? !refusedCategoryName(*line) : !refusedSubcategoryName(*line)) {
-      name = *line;
-      break;
-    }
-    refusal.show(term, (target.isCategory() ? message::CategoryNameRefused : message::SubcategoryNameRefused).fill());
-  }
+  const Message& refused = target.isCategory() ? message::CategoryNameRefused : message::SubcategoryNameRefused;
+  std::optional<std::string> typed = askUntilTaken<std::string>(
+      term, refusal, refused.fill(),
+      [&] {
+        prompt(term, 6, target.isCategory() ? kNamePrompt : kSubcategoryNamePrompt);
+        return readEntry(term, maxBytes, Accept::Text, maxCells);
+      },
+      [&](const std::string& line) -> std::optional<std::string> {
+        if (target.isCategory() ? refusedCategoryName(line) : refusedSubcategoryName(line)) return std::nullopt;
+        return line;
+      });
+  if (!typed) return;
+  const std::string& name = *typed;
   term.setColour(colour::Brown, 0);
   term.writeAt(8, 1, "Changing " + target.oldText + " to " + name);
   term.setColour(colour::Red, 0);
@@ -205,41 +205,35 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
   prompt(term, 6, "The date for this item is not set.");
   MessageLine refusal(message::DateRefused.row);
 
-  std::string date;
-  for (;;) {
-    prompt(term, 8, "Enter the date to use (MM/DD/YY, default = " + today + "): ");
-    std::optional<std::string> line = readEntry(term, gradeItemField::ItemDate.length);
-    refusal.keyPressed(term);
-    if (!line) return std::nullopt;
-    std::optional<std::string> real = line->empty() ? today : itemDateFrom(*line);
-    if (real) {
-      date = *real;
-      break;
-    }
-    refusal.show(term, message::DateRefused.fill());
-  }
+  std::optional<std::string> date = askUntilTaken<std::string>(
+      term, refusal, message::DateRefused.fill(),
+      [&] {
+        prompt(term, 8, "Enter the date to use (MM/DD/YY, default = " + today + "): ");
+        return readEntry(term, gradeItemField::ItemDate.length);
+      },
+      [&](const std::string& line) { return line.empty() ? today : itemDateFrom(line); });
+  if (!date) return std::nullopt;
 
-  std::string weight;
   prompt(term, 11, "A test weight of 5 weighs 5X more than 1 effectively counting as 5 tests");
-  for (;;) {
-    prompt(term, 10, kWeightPrompt);
-    std::optional<std::string> line = readEntry(term, 2);
-    refusal.keyPressed(term);
-    if (!line) return std::nullopt;
-    if (line->empty()) line = "1";
-    if (line->size() == 1 && (*line)[0] >= '1' && (*line)[0] <= '9') {
-      weight = *line;
-      break;
-    }
-    refusal.show(term, message::WeightRefused.fill());
-  }
+  std::optional<std::string> weight = askUntilTaken<std::string>(
+      term, refusal, message::WeightRefused.fill(),
+      [&] {
+        prompt(term, 10, kWeightPrompt);
+        return readEntry(term, 2);
+      },
+      [](const std::string& line) -> std::optional<std::string> {
+        if (line.empty()) return "1";
+        if (line.size() == 1 && line[0] >= '1' && line[0] <= '9') return line;
+        return std::nullopt;
+      });
+  if (!weight) return std::nullopt;
 
   prompt(term, 12, kCommentPrompt);
   term.moveTo(13, 1);
   std::optional<std::string> comment = readEntry(term, gradeItemField::Comment.length, Accept::Text);
   if (!comment) return std::nullopt;
 
-  prompt(term, 14, "Changing " + shownDate + " to " + date);
+  prompt(term, 14, "Changing " + shownDate + " to " + *date);
   // Blank-filled to the length of the line it replaces, which would show through.
   term.setColour(colour::Red, 0);
   term.writeAt(25, 1, fitToWidth(kItemSaveHelp, kItemHelp.size()));
@@ -249,9 +243,9 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
   GradeItemRecord item;
   IoResult failed = e.items.read(record, item);
   if (!failed) {
-    item.itemDate = fitToWidth(date, gradeItemField::ItemDate.length);
+    item.itemDate = fitToWidth(*date, gradeItemField::ItemDate.length);
     item.comment = fitToWidth(*comment, gradeItemField::Comment.length);
-    item.weight = fitToWidth(weight, gradeItemField::Weight.length);
+    item.weight = fitToWidth(*weight, gradeItemField::Weight.length);
     failed = e.items.write(record, item);
   }
   if (failed) {
@@ -261,44 +255,40 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
   return item.itemDate;
 }
 
-// The 144 items of the chosen subcategory, until ESC or saved grades.
+// The 144 items of the chosen subcategory, read afresh each time they are
+// drawn, until ESC or saved grades.
 void itemGrid(DataEntry& e) {
   Terminal& term = e.term();
   const Clock& clock = e.s.p.clock;
-  for (;;) {
-    F1Unbound f1(term);
-    drawFrame(term, clock, gradeFrame(kSelectHelp));
-    drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
-    std::vector<GradeItemRecord> records;
-    if (IoResult failed = e.items.readSubcategory(e.chosen.firstItemRecord, records)) {
-      tellFailure(term, message::ItemsNotRead, *failed);
-      return;
-    }
-    SelectionList cells = pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
-    // The last item dated today, if there is one, is the item to work on.
-    int opening = e.rememberedItem;
-    const std::string today = todaysItemDate(clock);
-    for (int k = 1; k <= kItemsInUse; ++k)
-      if (records[static_cast<size_t>(k - 1)].itemDate == today) opening = k;
-    cells.selected = cells.previous = opening;
-    cells.writeAll(term);
-
-    Selection step = chooseFromList(term, clock, cells, gridMoves::kEightAcrossByColumn);
-    if (step.kind == Selection::Kind::Escape) {
-      term.setColour(colour::White, 0);
-      return;
-    }
-    int k = cells.selected;
-    e.rememberedItem = k;
-    const GradeItemRecord& chosen = records[static_cast<size_t>(k - 1)];
-    std::string date = chosen.itemDate;
-    if (chosen.isUndated()) {
-      std::optional<std::string> dated = newItemScreen(e, k, date);
-      if (!dated) continue;
-      date = *dated;
-    }
-    if (gradeGrid(e.s, e.items, e.chosen, k, date) == GridExit::Saved) return;
-  }
+  F1Unbound f1(term);
+  std::vector<GradeItemRecord> records;
+  ChoiceList items{{}, gridMoves::kEightAcrossByColumn};
+  runList(term, clock, items,
+          {[&] {
+             drawFrame(term, clock, gradeFrame(kSelectHelp));
+             drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
+             if (IoResult failed = e.items.readSubcategory(e.chosen.firstItemRecord, records)) {
+               tellFailure(term, message::ItemsNotRead, *failed);
+               return false;
+             }
+             items.list = pages::kItemGrid.list([&](int k) { return records[static_cast<size_t>(k - 1)].itemDate; });
+             // The last item dated today, if there is one, is the item to work on.
+             const std::string today = todaysItemDate(clock);
+             for (int k = 1; k <= kItemsInUse; ++k)
+               if (records[static_cast<size_t>(k - 1)].itemDate == today) items.remembered = k;
+             return true;
+           },
+           [&](int k) {
+             const GradeItemRecord& chosen = records[static_cast<size_t>(k - 1)];
+             std::string date = chosen.itemDate;
+             if (chosen.isUndated()) {
+               std::optional<std::string> dated = newItemScreen(e, k, date);
+               if (!dated) return Next::Redraw;
+               date = *dated;
+             }
+             return gradeGrid(e.s, e.items, e.chosen, k, date);
+           }});
+  term.setColour(colour::White, 0);
 }
 
 // The 50 category and subcategory cells, until ESC. F1 on a category cell
@@ -306,38 +296,38 @@ void itemGrid(DataEntry& e) {
 // ("A") on a subcategory cell renames the subcategory.
 void selectionScreen(DataEntry& e) {
   Terminal& term = e.term();
-  for (;;) {
-    F1Unbound f1(term);
-    drawFrame(term, e.s.p.clock, gradeFrame(kCategoryHelp));
-    SelectionList cells = categoryCells(e.index);
-    cells.selected = cells.previous = e.rememberedCell;
-    cells.writeAll(term);
-    for (bool redraw = false; !redraw;) {
-      Selection step = selectionStep(term, e.s.p.clock, cells, gridMoves::kFiveAcross);
-      if (step.kind == Selection::Kind::Escape) {
-        term.setColour(colour::White, 0);
-        return;
-      }
-      int k = cells.selected;
-      CategoryCell cell = categoryCell(k);
-      const bool rename = step.kind == Selection::Kind::Other && isChar(step.key, 'A') && !cell.isCategory();
-      if (step.kind != Selection::Kind::Choose && !rename) continue;
-      e.rememberedCell = k;
-      const std::string& text = cells.items[static_cast<size_t>(k - 1)].text;
-      const std::string& categoryText = cells.items[static_cast<size_t>(k - 1 - cell.subcategory)].text;
-      if (cell.isCategory()) {
-        nameScreen(e, {cell.category, 0, text, text});
-      } else if (rename) {
-        nameScreen(e, {cell.category, cell.subcategory, text, categoryText});
-      } else {
-        e.chosen = {cell.category, cell.subcategory, text, categoryText,
-                    e.index.firstItemRecord(cell.category, cell.subcategory)};
-        e.rememberedItem = 1;
-        itemGrid(e);
-      }
-      redraw = true;
-    }
-  }
+  F1Unbound f1(term);
+  ChoiceList cells{{}, gridMoves::kFiveAcross};
+  auto cellText = [&](int k) -> const std::string& { return cells.list.items[static_cast<size_t>(k - 1)].text; };
+  auto rename = [&](int k) {
+    CategoryCell cell = categoryCell(k);
+    cells.remembered = k;
+    if (cell.isCategory())
+      nameScreen(e, {cell.category, 0, cellText(k), cellText(k)});
+    else
+      nameScreen(e, {cell.category, cell.subcategory, cellText(k), cellText(k - cell.subcategory)});
+    return Next::Redraw;
+  };
+  runList(term, e.s.p.clock, cells,
+          {[&] {
+             drawFrame(term, e.s.p.clock, gradeFrame(kCategoryHelp));
+             // The names as the index holds them now: a name screen may have changed one.
+             cells.list = categoryCells(e.index);
+             return true;
+           },
+           [&](int k) {
+             CategoryCell cell = categoryCell(k);
+             if (cell.isCategory()) return rename(k);
+             e.chosen = {cell.category, cell.subcategory, cellText(k), cellText(k - cell.subcategory),
+                         e.index.firstItemRecord(cell.category, cell.subcategory)};
+             itemGrid(e);
+             return Next::Redraw;
+           },
+           [&](const KeyCode& key, int k) {
+             if (!isChar(key, 'A') || categoryCell(k).isCategory()) return Next::Stay;
+             return rename(k);
+           }});
+  term.setColour(colour::White, 0);
 }
 
 }  // namespace
@@ -353,7 +343,7 @@ IoResult dataEntry(GradeSession& s) {
   IoError error;
   std::optional<GradeItemFile> items = GradeItemFile::open(s.p.fs, &error);
   if (!items) return error;
-  DataEntry entry{s, *items, index, 1, {}, 1};
+  DataEntry entry{s, *items, index};
   selectionScreen(entry);
   return items->close();
 }

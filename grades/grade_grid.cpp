@@ -117,8 +117,8 @@ struct Grid {
 
 }  // namespace
 
-GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& chosen, int item,
-                   const std::string& date) {
+Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& chosen, int item,
+               const std::string& date) {
   Terminal& term = s.p.term;
   Grid grid{s, items, chosen, chosen.firstItemRecord + item - 1, date, {}};
   drawFrame(term, s.p.clock, gradeFrame(kGridHelp));
@@ -128,7 +128,7 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
     notice.show(term, message::GridItemNotRead.fill({failed->message()}));
     plainWait(term);
     term.setColour(colour::White, 0);
-    return GridExit::Escaped;
+    return Next::Redraw;
   }
   grid.weight = stored.weight;
   grid.drawHeader();
@@ -153,11 +153,11 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
     }
     if (step.kind == Selection::Kind::Escape) {
       term.setColour(colour::White, 0);
-      return GridExit::Escaped;
+      return Next::Redraw;
     }
     if (step.kind == Selection::Kind::Choose) {
       IoResult failed = grid.save(cells, stored.gradeSlots);
-      if (!failed) return GridExit::Saved;
+      if (!failed) return Next::Leave;
       notice.show(term, message::GradesNotSaved.fill({failed->message()}));
       continue;
     }

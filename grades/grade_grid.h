@@ -5,18 +5,17 @@
 #include <string>
 
 #include "common/grades.h"
+#include "common/screen_flow.h"
 #include "grades/data_entry.h"
 #include "grades/grade_session.h"
 
 namespace tw {
 
-enum class GridExit {
-  Saved,   // F1: the grades were written; data entry goes on at the selection screen
-  Escaped  // ESC: the typed grades are dropped; back to the item grid
-};
-
-// Item k of the chosen subcategory, whose date is `date`.
-GridExit gradeGrid(GradeSession& session, GradeItemFile& items, const ChosenSubcategory& chosen, int item,
-                   const std::string& date);
+// Item k of the chosen subcategory, whose date is `date`. Gives what the item
+// grid does next: on F1 the grades were written and it is left too (data
+// entry goes on at the selection screen); on ESC the typed grades are
+// dropped and it is drawn again.
+Next gradeGrid(GradeSession& session, GradeItemFile& items, const ChosenSubcategory& chosen, int item,
+               const std::string& date);
 
 }  // namespace tw

@@ -61,9 +61,4 @@ IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastS
   return std::nullopt;
 }
 
-void waitForEsc(Terminal& term, const Clock& clock) {
-  while (!isEsc(clockWait(term, clock, kReportPark))) {
-  }
-}
-
 }  // namespace tw

@@ -64,9 +64,6 @@ CategoryFigures categoryFigures(const ReportFiles& files, int c, int firstSlot, 
 // together (CategoryFigures::category), and so round the other way.
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out);
 
-// The clock wait of a report page, until ESC.
-void waitForEsc(Terminal& term, const Clock& clock);
-
 // The park position of the report screens' clock wait.
 constexpr Position kReportPark{12, 1};
 

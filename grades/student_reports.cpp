@@ -1,11 +1,13 @@
 #include "grades/student_reports.h"
 
+#include <functional>
 #include <vector>
 
 #include "common/messages.h"
 #include "common/numeric.h"
 #include "common/pages.h"
 #include "common/picture.h"
+#include "common/screen_flow.h"
 #include "grades/category_cells.h"
 #include "grades/reports_data.h"
 
@@ -32,29 +34,25 @@ void drawStudentFrame(GradeSession& s, std::string_view titleLead, const ChosenS
 }
 
 // The student list of F3 and F4. Runs until ESC; each F1 on a student hands
-// that student to onStudent.
-template <typename OnStudent>
+// that student to onStudent, and the list is drawn again on that student.
 void studentListLoop(GradeSession& s, std::string_view help, const std::vector<TextLine>& moreHelp,
-                     OnStudent&& onStudent) {
+                     const std::function<void(const ChosenStudent&)>& onStudent) {
   Terminal& term = s.p.term;
   F1Unbound f1(term);
-  SelectionList list = studentList(s.table, 6);
-  int remembered = 1;
-  for (;;) {
-    term.setColour(colour::White, 0);
-    drawFrame(term, s.p.clock, gradeFrame(help));
-    drawLines(term, moreHelp);
-    list.selected = list.previous = remembered;
-    list.writeAll(term);
-    // With no students F1 has nothing to act on: only ESC leaves.
-    Selection step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
-    while (step.kind == Selection::Kind::Choose && list.count() == 0)
-      step = chooseFromList(term, s.p.clock, list, gridMoves::kTwoColumnList);
-    if (step.kind == Selection::Kind::Escape) break;
-    remembered = list.selected;
-    ChosenStudent student{list.items[static_cast<size_t>(remembered - 1)].text, s.table.entry(remembered).slot};
-    onStudent(student);
-  }
+  ChoiceList students{studentList(s.table, 6), gridMoves::kTwoColumnList};
+  runList(term, s.p.clock, students,
+          {[&] {
+             term.setColour(colour::White, 0);
+             drawFrame(term, s.p.clock, gradeFrame(help));
+             drawLines(term, moreHelp);
+             return true;
+           },
+           [&](int k) {
+             // With no students F1 has nothing to act on: only ESC leaves.
+             if (students.list.count() == 0) return Next::Stay;
+             onStudent({students.list.items[static_cast<size_t>(k - 1)].text, s.table.entry(k).slot});
+             return Next::Redraw;
+           }});
   term.setColour(colour::White, 0);
 }
 
@@ -86,7 +84,7 @@ void showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenS
     term.writeAt(row + 1, 5, category.categoryShown(kNotAvailable));
   }
   failures.tell(term);
-  waitForEsc(term, s.p.clock);
+  waitForEsc(term, s.p.clock, kReportPark);
 }
 
 // One entry of the F4 item pages: the item's date and the student's grade.
@@ -132,28 +130,25 @@ IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenSt
 // or says on row 24 why they cannot be shown.
 void chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
   Terminal& term = s.p.term;
-  SelectionList cells = categoryCells(files.index);
   MessageLine notice(message::SubcategoryNotRead.row);
+  ChoiceList cells{categoryCells(files.index), gridMoves::kFiveAcross, 1, &notice};
   IoResult notRead;
-  int remembered = 1;
-  for (;;) {
-    drawStudentFrame(s, "Grades for ", student, "ESC to return              Cursor keys and F1 to select");
-    cells.selected = cells.previous = remembered;
-    cells.writeAll(term);
-    if (notRead) notice.show(term, message::SubcategoryNotRead.fill({notRead->message()}));
-    // F1 on a category cell does nothing: the selection stays where it is.
-    auto step = [&] { return selectionStep(term, s.p.clock, cells, gridMoves::kFiveAcross, &notice); };
-    Selection chosen = step();
-    while (chosen.kind == Selection::Kind::Other ||
-           (chosen.kind == Selection::Kind::Choose && categoryCell(cells.selected).isCategory()))
-      chosen = step();
-    if (chosen.kind == Selection::Kind::Escape) return;
-    remembered = cells.selected;
-    CategoryCell cell = categoryCell(remembered);
-    const std::string& subText = cells.items[static_cast<size_t>(remembered - 1)].text;
-    const std::string& categoryText = cells.items[static_cast<size_t>(remembered - cell.subcategory - 1)].text;
-    notRead = showItemPages(s, files, student, cell.category, cell.subcategory, subText + " - " + categoryText);
-  }
+  runList(term, s.p.clock, cells,
+          {[&] {
+             drawStudentFrame(s, "Grades for ", student, "ESC to return              Cursor keys and F1 to select");
+             if (notRead) notice.show(term, message::SubcategoryNotRead.fill({notRead->message()}));
+             return true;
+           },
+           [&](int k) {
+             // F1 on a category cell does nothing: the selection stays where it is.
+             CategoryCell cell = categoryCell(k);
+             if (cell.isCategory()) return Next::Stay;
+             const std::string& subText = cells.list.items[static_cast<size_t>(k - 1)].text;
+             const std::string& categoryText = cells.list.items[static_cast<size_t>(k - cell.subcategory - 1)].text;
+             notRead =
+                 showItemPages(s, files, student, cell.category, cell.subcategory, subText + " - " + categoryText);
+             return Next::Redraw;
+           }});
 }
 
 }  // namespace

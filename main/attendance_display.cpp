@@ -5,6 +5,7 @@
 #include "common/pages.h"
 #include "common/roster.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "main/attendance_frame.h"
 #include "main/attendance_summary.h"
 
@@ -79,26 +80,28 @@ void displayAttendance(MainSession& s, const AttendanceFile& file) {
   // F1 chooses the highlighted student until ESC returns to the menu; on
   // the pages and the summary it does nothing.
   F1Unbound f1(term);
-  for (;;) {
-    SelectionList students = studentList(s.table, kSelectionRow);
-    students.withClock = false;
-    drawFrame(term, s.p.clock,
-              attendanceFrame("ESC to return             Cursor keys to select                F1 - Display"));
-    students.writeAll(term);
-    MessageLine message(kDisplayReadFailureRow);
-    StudentYear year;
-    for (;;) {
-      if (chooseFromList(term, s.p.clock, students, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) {
-        term.setColour(colour::White, 0);
-        return;
-      }
-      // The codes are the slot of the student's roster record.
-      IoResult failed = loadStudentYear(file, s.table.entry(students.selected).slot, year);
-      if (!failed) break;
-      message.show(term, message::YearNotRead.fill({failed->message()}));
-    }
-    showYear(term, s.p.clock, year, s.table.entry(students.selected).name);
-  }
+  // A year that cannot be read is told until another student is chosen.
+  MessageLine message(kDisplayReadFailureRow);
+  ChoiceList students{studentList(s.table, kSelectionRow), gridMoves::kTwoColumnList};
+  students.list.withClock = false;
+  runList(term, s.p.clock, students,
+          {[&] {
+             drawFrame(term, s.p.clock,
+                       attendanceFrame("ESC to return             Cursor keys to select                F1 - Display"));
+             students.remembered = 1;
+             return true;
+           },
+           [&](int k) {
+             // The codes are the slot of the student's roster record.
+             StudentYear year;
+             if (IoResult failed = loadStudentYear(file, s.table.entry(k).slot, year)) {
+               message.show(term, message::YearNotRead.fill({failed->message()}));
+               return Next::Stay;
+             }
+             showYear(term, s.p.clock, year, s.table.entry(k).name);
+             return Next::Redraw;
+           }});
+  term.setColour(colour::White, 0);
 }
 
 }  // namespace tw

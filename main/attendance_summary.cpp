@@ -4,6 +4,7 @@
 
 #include "common/picture.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "main/attendance_frame.h"
 
 namespace tw {
@@ -72,8 +73,7 @@ void attendanceSummary(Terminal& term, const Clock& clock, const StudentYear& ye
       writeMonthGrid(term, totals);
     }
   }
-  while (!isEsc(clockWait(term, clock))) {
-  }
+  waitForEsc(term, clock);
 }
 
 }  // namespace tw

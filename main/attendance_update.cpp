@@ -8,6 +8,7 @@
 #include "common/pages.h"
 #include "common/roster.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "main/attendance_frame.h"
 
 namespace tw {
@@ -132,12 +133,14 @@ struct PageEntry {
   int selectRecord = 0;
 };
 
-// One date page, entered afresh: its dates read from the file, and the date
-// asked for selected (after a code was set for it), else today's date when
-// it lies on the page. Gives the next page to enter, or nullopt on ESC.
-std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page, const std::string& notice,
-                                  int selectRecord) {
+// One date page, entered afresh as `entry` says: its dates read from the
+// file, and the date asked for selected (after a code was set for it), else
+// today's date when it lies on the page. On a key that leads to another page
+// (or this one drawn anew) `entry` becomes that page's and it gives Redraw;
+// on ESC, Leave.
+Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
   Terminal& term = s.p.term;
+  const int page = entry.page;
   const CellPage& cells = pages::kDatePages[static_cast<size_t>(page)];
   const DatePageLayout& layout = kDatePageLayouts[page];
   const std::string today = todaysDateKey(s.p.clock);
@@ -155,7 +158,7 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   dates.selected = 1;
   for (int k = 1; k <= dates.count(); ++k)
     if (dates.items[static_cast<size_t>(k - 1)].text == today) dates.selected = k;
-  if (cells.holds(selectRecord)) dates.selected = selectRecord - cells.first + 1;
+  if (cells.holds(entry.selectRecord)) dates.selected = entry.selectRecord - cells.first + 1;
   dates.previous = dates.selected;
 
   drawFrame(term, s.p.clock, attendanceFrame(layout.help));
@@ -163,8 +166,8 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   term.writeAt(4, 1, layout.instruction);
   dates.writeAll(term);
   MessageLine message(kNotSavedRow);
-  if (!notice.empty())
-    message.show(term, notice);
+  if (!entry.notice.empty())
+    message.show(term, entry.notice);
   else if (!readFailure.empty())
     message.show(term, readFailure);
 
@@ -172,18 +175,22 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
     Selection step = selectionStep(term, s.p.clock, dates, layout.moves, &message);
     const int record = cells.first + dates.selected - 1;
     const std::string& date = dates.items[static_cast<size_t>(dates.selected - 1)].text;
+    auto enter = [&](PageEntry next) {
+      entry = std::move(next);
+      return Next::Redraw;
+    };
     switch (step.kind) {
-      case Selection::Kind::Escape: term.setColour(colour::White, 0); return std::nullopt;
-      case Selection::Kind::Choose: return PageEntry{page, studentsOfTheDay(s, file, layout, record, date), record};
+      case Selection::Kind::Escape: term.setColour(colour::White, 0); return Next::Leave;
+      case Selection::Kind::Choose: return enter({page, studentsOfTheDay(s, file, layout, record, date), record});
       case Selection::Kind::Other: break;
     }
-    if (isChar(step.key, 'F') && page < kLastPage) return PageEntry{page + 1, {}};
-    if (isChar(step.key, 'B') && page > 0) return PageEntry{page - 1, {}};
+    if (isChar(step.key, 'F') && page < kLastPage) return enter({page + 1, {}});
+    if (isChar(step.key, 'B') && page > 0) return enter({page - 1, {}});
     if (std::optional<std::string_view> code = codeFor(step.key, kWholeDayCodes)) {
-      if (!wholeDayWanted(s, file, record, date, *code)) return PageEntry{page, {}, record};
+      if (!wholeDayWanted(s, file, record, date, *code)) return enter({page, {}, record});
       // Slots 1 to the highest roster record in use; the slots above keep theirs.
       IoResult failed = file.setWholeDay(record, *code, s.table.highestSlot);
-      return PageEntry{page, failed ? notSaved(*failed) : std::string(), record};
+      return enter({page, failed ? notSaved(*failed) : std::string(), record});
     }
   }
 }
@@ -195,10 +202,7 @@ void updateAttendance(MainSession& s, AttendanceFile& file) {
   // until ESC returns to the menu.
   F1Unbound f1(s.p.term);
   PageEntry entry{0, {}};
-  for (;;) {
-    std::optional<PageEntry> next = datePage(s, file, entry.page, entry.notice, entry.selectRecord);
-    if (!next) return;
-    entry = std::move(*next);
+  while (datePage(s, file, entry) == Next::Redraw) {
   }
 }
 

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/roster.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 
 namespace tw {
 
@@ -99,22 +100,22 @@ std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
   const std::string prompt = "School year begins in September of (default = " + std::to_string(defaultYear) + "): ";
   // Said after an answer that was not taken; it goes at the next answer.
   MessageLine hint(message::YearHint.row);
-  for (;;) {
-    blankRow(term, kYearPromptRow, colour::Black, colour::Black);
-    term.setColour(colour::Brown, 0);
-    term.moveTo(kYearPromptRow, 1);
-    term.write(prompt);
-    term.setColour(colour::White, 0);
-    std::optional<std::string> line = term.readLine(4);
-    if (!line) return std::nullopt;
-    hint.keyPressed(term);
-    if (line->empty()) return defaultYear;
-    if (line->size() == 4 && line->find_first_not_of("0123456789") == std::string::npos) {
-      int year = std::stoi(*line);
-      if (year >= 1901 && year <= 2099) return year;
-    }
-    hint.show(term, message::YearHint.fill({std::to_string(defaultYear)}));
-  }
+  return askUntilTaken<int>(
+      term, hint, message::YearHint.fill({std::to_string(defaultYear)}),
+      [&] {
+        blankRow(term, kYearPromptRow, colour::Black, colour::Black);
+        term.setColour(colour::Brown, 0);
+        term.writeAt(kYearPromptRow, 1, prompt);
+        term.setColour(colour::White, 0);
+        return term.readLine(4);
+      },
+      [&](const std::string& line) -> std::optional<int> {
+        if (line.empty()) return defaultYear;
+        if (line.size() != 4 || line.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        int year = std::stoi(line);
+        if (year < 1901 || year > 2099) return std::nullopt;
+        return year;
+      });
 }
 
 int runResetProgram(Platform& p, RunState state) {

@@ -9,6 +9,7 @@
 #include "common/numeric.h"
 #include "common/pages.h"
 #include "common/screen.h"
+#include "common/screen_flow.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/memory_terminal.h"
 #include "tests/support/temp_folder.h"
@@ -111,6 +112,103 @@ TEST(MessageLine, GoesAtTheNextKey) {
   term.writeAt(17, 1, "drawn by the screen");
   message.keyPressed(term);
   EXPECT_EQ(term.line(17), "drawn by the screen") << "no message: the row is the screen's";
+
+  // A message as long as the row takes its last column too, and gives it back.
+  message.show(term, std::string(80, 'm'));
+  message.keyPressed(term);
+  EXPECT_EQ(term.line(17), "");
+}
+
+// A menu from its table: the entries drawn with their notes, a key runs its
+// entry and the entry's Outcome says what then.
+TEST(RunMenu, DrawsItsEntriesAndDispatchesByTheirKeys) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  term.bindStandardKeys();
+  MessageLine notices(20);
+  bool open = false;
+  int draws = 0, opened = 0;
+  MenuScreen menu{[&] {
+                    ++draws;
+                    drawFrame(term, clock, Frame{"A Menu", 30, "ESC to return"});
+                  },
+                  29,
+                  Position{12, 1},
+                  {{7, "F1", "Open", 'R',
+                    [&] {
+                      ++opened;
+                      return Outcome{Next::Redraw, "Opened."};
+                    },
+                    [&] { return open ? std::string_view{} : std::string_view(" (closed)"); }, [&] { return open; }},
+                   {8, "F2", "Say", 'A',
+                    [&] {
+                      return Outcome{Next::Stay, "Said."};
+                    }},
+                   {9, "F3", "Toggle", 'G',
+                    [&] {
+                      open = !open;
+                      return Outcome{};
+                    }}},
+                  &notices};
+
+  term.function(1).type("a").type("x");
+  EXPECT_FALSE(runUntilIdle([&] { runMenu(term, clock, menu); }));
+  EXPECT_TRUE(term.shows(7, 29, "F1 - Open (closed)", colour::Cyan)) << term.dump();
+  EXPECT_TRUE(term.shows(9, 29, "F3 - Toggle", colour::Cyan));
+  EXPECT_EQ(opened, 0) << "an entry not available now ignores its key";
+  EXPECT_EQ(draws, 1) << "ignored keys and a lower-case letter draw nothing";
+
+  term.function(2);
+  EXPECT_FALSE(runUntilIdle([&] { runMenu(term, clock, menu); }));
+  EXPECT_EQ(term.line(20), "Said.") << "Stay: told at once, nothing drawn again";
+  EXPECT_EQ(draws, 2);
+
+  term.function(3).function(1);
+  EXPECT_FALSE(runUntilIdle([&] { runMenu(term, clock, menu); }));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(term.line(7), "                            F1 - Open");
+  EXPECT_EQ(term.line(20), "Opened.") << "Redraw: told on the menu drawn anew";
+
+  term.type("x");
+  EXPECT_FALSE(runUntilIdle([&] { runMenu(term, clock, menu, "First."); }));
+  EXPECT_EQ(term.line(20), "") << "a notice goes at the next key";
+
+  term.esc();
+  EXPECT_TRUE(runUntilIdle([&] { runMenu(term, clock, menu); })) << "ESC without an entry of its own leaves";
+}
+
+// A list that remembers its choice: drawn again on the item chosen last.
+TEST(RunList, RemembersTheChoiceAndLeavesOnEsc) {
+  MemoryTerminal term;
+  FixedClock clock(2026, 12, 23);
+  term.bindStandardKeys();
+  F1Unbound f1(term);
+  ChoiceList choices{threeItems(), gridMoves::kOneColumn};
+  std::vector<int> chosen;
+  std::vector<std::string> others;
+  ChoiceHandlers handlers{[&] {
+                            term.clear();
+                            return true;
+                          },
+                          [&](int k) {
+                            chosen.push_back(k);
+                            return k == 3 ? Next::Leave : Next::Redraw;
+                          },
+                          [&](const KeyCode& key, int) {
+                            others.push_back(key);
+                            return Next::Stay;
+                          }};
+  term.right().function(1).type("q").left().function(1).esc();
+  EXPECT_TRUE(runUntilIdle([&] { runList(term, clock, choices, handlers); }));
+  EXPECT_EQ(chosen, (std::vector<int>{2, 1}));
+  EXPECT_EQ(others, (std::vector<std::string>{"q"}));
+
+  term.down().down().function(1);
+  EXPECT_TRUE(runUntilIdle([&] { runList(term, clock, choices, handlers); }));
+  EXPECT_EQ(chosen.back(), 3) << "from the remembered item 1, two down";
+  term.esc();
+  EXPECT_TRUE(runUntilIdle([&] { runList(term, clock, choices, handlers); }));
+  EXPECT_EQ(chosen.size(), 3u) << "ESC leaves, choosing nothing";
 }
 
 TEST(CellPages, FirstAndLastCellsStandWhereTheLayoutsPutThem) {
