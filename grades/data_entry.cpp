@@ -39,7 +39,7 @@ struct DataEntry {
   GradeSession& s;
   GradeItemFile& items;
   GradeIndexTable index;  // as the file holds it; the name screens keep it so
-  ChosenSubcategory chosen;
+  ChosenSubcategory chosen = {};
 
   Terminal& term() { return s.p.term; }
 };
