@@ -49,7 +49,7 @@ int runAddStudentProgram(Platform& p, RunState state) {
   // Not started from the main program: back to kelo before drawing anything,
   // and kelo asks for the password whatever the run-state file says.
   if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
-  p.term.setColour(colour::White, 0);
+  p.term.setColour(role::Value, 0);
   p.term.clear();
   p.term.bindStandardKeys();
   RosterTable table;
@@ -57,7 +57,7 @@ int runAddStudentProgram(Platform& p, RunState state) {
     MessageLine(message::RosterUnreadable.row).show(p.term, message::RosterUnreadable.fill({error.message()}));
     plainWait(p.term);
   });
-  p.term.setColour(colour::Red, 0);
+  p.term.setColour(role::Help, 0);
   p.term.writeAt(kHelpAt.row, kHelpAt.column, kHelp);
   {
     // F1 adds the student on the screen; unbound, it cannot be typed as "R".

@@ -10,32 +10,32 @@ namespace tw {
 int centredColumn(std::string_view text) { return (kScreenColumns - static_cast<int>(cellCount(text))) / 2; }
 
 void drawTitleAndDate(Terminal& term, const Clock& clock) {
-  term.setColour(colour::Green, 0);
+  term.setColour(role::ProductTitle, 0);
   term.moveTo(1, titleColumn());
   term.writeLine(kProductTitle);
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.moveTo(2, 35);
   term.writeLine(clock.date());
 }
 
 void drawFrame(Terminal& term, const Clock& clock, const Frame& frame) {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.clear();
   drawTitleAndDate(term, clock);
   if (!frame.title.empty()) {
-    term.setColour(colour::Cyan, 0);
+    term.setColour(role::Title, 0);
     term.moveTo(3, frame.titleColumn);
     term.writeLine(frame.title);
   }
   if (!frame.help.empty()) {
-    term.setColour(colour::Red, 0);
+    term.setColour(role::Help, 0);
     term.moveTo(frame.helpRow, 1);
     term.write(frame.help);
   }
 }
 
 KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> park) {
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   if (park) term.moveTo(park->row, park->column);
   // Shows the time and gives the wait until the next second. The two are
   // read one after the other: when the second turns in between, the wait
@@ -44,10 +44,10 @@ KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> pa
   auto showTime = [&] {
     for (;;) {
       std::string shown = clock.time();
-      term.setColour(colour::White, 0);
+      term.setColour(role::Value, 0);
       term.moveTo(1, 71);
       term.writeLine(shown);
-      term.setColour(colour::Black, colour::Black);
+      term.setColour(role::Waiting, role::Waiting);
       int wait = clock.msToNextSecond();
       if (clock.time() == shown) return wait;
     }
@@ -63,7 +63,7 @@ KeyCode clockWait(Terminal& term, const Clock& clock, std::optional<Position> pa
 }
 
 KeyCode plainWait(Terminal& term) {
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   return term.nextKey();
 }
 
@@ -76,14 +76,14 @@ void drawLines(Terminal& term, const std::vector<TextLine>& lines) {
 
 void drawLabelled(Terminal& term, int row, int column, std::string_view label, std::string_view value,
                   int valueColour) {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(row, column, label);
   term.setColour(valueColour, 0);
   term.write(value);
 }
 
 void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries) {
-  term.setColour(colour::Cyan, 0);
+  term.setColour(role::Menu, 0);
   for (const MenuEntry& entry : entries) {
     term.moveTo(entry.row, column);
     std::string text = std::string(entry.keyName) + " - " + std::string(entry.label) + std::string(entry.note);
@@ -95,7 +95,7 @@ void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries)
 }
 
 void drawStudentCountLine(Terminal& term, int count) {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.moveTo(5, 1);
   term.writeLine("There are currently " + formatPicture(count, "##") + " students listed on this class roster.");
 }
@@ -107,24 +107,24 @@ void blankRow(Terminal& term, int row, int foreground, int background) {
 }
 
 void clearForLeaving(Terminal& term) {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.clear();
 }
 
 void SelectionList::writeAll(Terminal& term) const {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   for (const Item& item : items) term.writeAt(item.at.row, item.at.column, item.text);
 }
 
 KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) const {
   if (previous >= 1 && previous <= count()) {
     const Item& item = items[static_cast<size_t>(previous - 1)];
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     term.writeAt(item.at.row, item.at.column, blankAfterPrevious ? item.text + " " : item.text);
   }
   if (selected >= 1 && selected <= count()) {
     const Item& item = items[static_cast<size_t>(selected - 1)];
-    term.setColour(colour::Black, colour::White);
+    term.setColour(role::Selected, role::SelectedBackground);
     term.writeAt(item.at.row, item.at.column, item.text);
   }
   return withClock ? clockWait(term, clock) : plainWait(term);

@@ -23,8 +23,29 @@ constexpr int Red = 4;
 constexpr int Magenta = 5;
 constexpr int Brown = 6;
 constexpr int White = 7;
+constexpr int BrightWhite = 15;
 constexpr int BlinkingRed = 20;
 }  // namespace colour
+
+// Colours by their role on the screen; the screens draw in these.
+namespace role {
+constexpr int ProductTitle = colour::Green;  // "Tallywick" on row 1 and on the splash screen
+constexpr int Title = colour::Cyan;          // the screen's title on row 3
+constexpr int Heading = colour::Cyan;        // what a screen is about: the student or the date it shows
+constexpr int Menu = colour::Cyan;           // menu entries
+constexpr int Help = colour::Red;            // the help line: which keys do what
+constexpr int Warning = colour::Red;         // a failure that stops what the teacher asked for
+constexpr int Alarm = colour::BlinkingRed;   // the wrong password
+constexpr int Label = colour::Brown;         // labels, prompts, messages and other body text
+constexpr int Value = colour::White;         // values: names, fields, dates, codes; the date and the clock
+constexpr int Code = colour::Green;          // the attendance codes on the display pages
+constexpr int Emphasis = colour::BrightWhite;
+// The selected item of a list: black on white.
+constexpr int Selected = colour::Black;
+constexpr int SelectedBackground = colour::White;
+// Black on black: the colour in force while a program waits for a key.
+constexpr int Waiting = colour::Black;
+}  // namespace role
 
 constexpr std::string_view kProductTitle = "Tallywick";
 
@@ -72,7 +93,7 @@ struct TextLine {
 void drawLines(Terminal& term, const std::vector<TextLine>& lines);
 // A label in colour 6 with its value behind it in colour 7 (or another colour).
 void drawLabelled(Terminal& term, int row, int column, std::string_view label, std::string_view value,
-                  int valueColour = colour::White);
+                  int valueColour = role::Value);
 
 // A menu entry: "F1 - Roster Maintenance" and, where the entry is not
 // available now, its note (" (no students to display)") in the same colour.
@@ -89,7 +110,7 @@ void drawMenu(Terminal& term, int column, const std::vector<MenuEntry>& entries)
 void drawStudentCountLine(Terminal& term, int count);
 
 // Blanks a row: 79 blanks from column 1 in the given colour.
-void blankRow(Terminal& term, int row, int foreground = colour::White, int background = 0);
+void blankRow(Terminal& term, int row, int foreground = role::Value, int background = 0);
 
 // Before a program ends (and before most hand-overs): colour 7 on 0, clear.
 void clearForLeaving(Terminal& term);
@@ -174,7 +195,7 @@ struct EntryBindings {
 // on it.
 class MessageLine {
  public:
-  explicit MessageLine(int row, int colourNumber = colour::Brown) : row_(row), colour_(colourNumber) {}
+  explicit MessageLine(int row, int colourNumber = role::Label) : row_(row), colour_(colourNumber) {}
   void show(Terminal& term, std::string_view text);
   void keyPressed(Terminal& term);
   void clear(Terminal& term);

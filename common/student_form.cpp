@@ -55,7 +55,7 @@ StudentForm StudentForm::filledFrom(const RosterRecord& record) {
 }
 
 void StudentForm::drawLabels(Terminal& term) const {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   for (int field = 1; field <= kStudentFormFields; ++field) {
     const StudentFormField& f = layout(field);
     term.writeAt(f.value.row, 1, fitToWidth(f.label, f.labelWidth));
@@ -63,7 +63,7 @@ void StudentForm::drawLabels(Terminal& term) const {
 }
 
 void StudentForm::drawValues(Terminal& term) const {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   for (int field = 1; field <= kStudentFormFields; ++field) {
     const StudentFormField& f = layout(field);
     term.writeAt(f.value.row, f.value.column, text(field));
@@ -72,10 +72,10 @@ void StudentForm::drawValues(Terminal& term) const {
 
 void StudentForm::drawHighlight(Terminal& term) const {
   const StudentFormField& before = layout(previous_);
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.writeAt(before.value.row, before.value.column, text(previous_) + " ");
   const StudentFormField& now = layout(current_);
-  term.setColour(colour::Black, colour::White);
+  term.setColour(role::Selected, role::SelectedBackground);
   term.writeAt(now.value.row, now.value.column, text(current_));
 }
 
@@ -83,7 +83,7 @@ void StudentForm::drawChange(Terminal& term, const Change& change) const {
   if (change.effect == Effect::WaitOn) return;
   if (change.fieldEmptied) {
     const Position at = layout(current_).value;
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     term.writeAt(at.row, at.column, std::string(kClearedFieldBlanks, ' '));
   }
   drawHighlight(term);

@@ -32,11 +32,11 @@ void showOneCategory(GradeSession& s, const ReportFiles& files, int c, const std
   drawLabelled(term, 5, 1, "Category selected - ", listText);
   for (int sub = 1; sub <= kSubcategories; ++sub) {
     int row = 7 + sub;
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     term.writeAt(row, 1, files.index.subcategoryName(c, sub));
     term.writeAt(row, 25, figures.subcategoryShown(sub, kNotAvailable));
     if (!figures.subcategory(sub)) continue;
-    term.setColour(colour::Brown, 0);
+    term.setColour(role::Label, 0);
     term.writeAt(row, 40, "Based on " + formatPicture(figures.subcategory(sub)->count, "#,###") + " grades");
   }
   drawLabelled(term, 13, 1, "Average grade for category = ", figures.categoryShown(kNotAvailable));
@@ -51,11 +51,10 @@ IoResult summaryByCategory(GradeSession& s) {
   std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
   if (!files) return error;
   Terminal& term = s.p.term;
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
-  drawLines(
-      term,
-      {{5, 1, colour::Brown, "Category"}, {5, 20, colour::Brown, "Average Grade"}, {5, 35, colour::Brown, "# grades"}});
+  drawLines(term,
+            {{5, 1, role::Label, "Category"}, {5, 20, role::Label, "Average Grade"}, {5, 35, role::Label, "# grades"}});
   ReadFailures failures;
   for (int c = 1; c <= kCategories; ++c) {
     // A category still named "Cat..." is not in use: it shows no grades, whatever its items hold.
@@ -65,7 +64,7 @@ IoResult summaryByCategory(GradeSession& s) {
     if (isCategoryInUse(name)) failed = categoryTotal(*files, c, 1, s.table.highestSlot, average);
     failures.note(failed);
     int row = 5 + c;
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     term.writeAt(row, 1, name);
     term.writeAt(row, 24, failed ? std::string(kNotRead) : average.shown(kNotAvailable));
     if (!failed) term.writeAt(row, 36, formatPicture(average.count, "##,###"));
@@ -91,7 +90,7 @@ IoResult summaryOfOneCategory(GradeSession& s) {
              showOneCategory(s, *files, c, categories.list.items[static_cast<size_t>(c - 1)].text);
              return Next::Redraw;
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   return std::nullopt;
 }
 

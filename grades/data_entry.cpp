@@ -47,7 +47,7 @@ struct DataEntry {
 // A prompt in colour 6 at column 1 of its row, the rest of the row blank.
 void prompt(Terminal& term, int row, std::string_view text) {
   blankRow(term, row);
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(row, 1, text);
 }
 
@@ -56,7 +56,7 @@ void prompt(Terminal& term, int row, std::string_view text) {
 // weights take ASCII; names and comments any character of one cell.
 std::optional<std::string> readEntry(Terminal& term, size_t maxBytes, Accept accept = Accept::Ascii,
                                      size_t maxCells = kScreenColumns) {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   std::optional<std::string> line = term.readLine(maxBytes, Echo::Visible, accept, maxCells);
   if (!line || *line == "E") return std::nullopt;
   return line;
@@ -66,7 +66,7 @@ std::optional<std::string> readEntry(Terminal& term, size_t maxBytes, Accept acc
 bool confirmed(Terminal& term, int row) {
   for (;;) {
     term.moveTo(row, 1);
-    term.setColour(colour::Black, colour::Black);
+    term.setColour(role::Waiting, role::Waiting);
     std::optional<std::string> line = term.readLine(kConfirmLength, Echo::Hidden);
     if (!line || *line == "E") return false;
     if (*line == "R") return true;
@@ -158,9 +158,9 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
       });
   if (!typed) return;
   const std::string& name = *typed;
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(8, 1, "Changing " + target.oldText + " to " + name);
-  term.setColour(colour::Red, 0);
+  term.setColour(role::Help, 0);
   term.writeAt(25, 1, kNameSaveHelp);
   if (!confirmed(term, kNameConfirmRow)) return;
   if (target.isCategory())
@@ -235,7 +235,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
 
   prompt(term, 14, "Changing " + shownDate + " to " + *date);
   // Blank-filled to the length of the line it replaces, which would show through.
-  term.setColour(colour::Red, 0);
+  term.setColour(role::Help, 0);
   term.writeAt(25, 1, fitToWidth(kItemSaveHelp, kItemHelp.size()));
   if (!confirmed(term, kItemConfirmRow)) return std::nullopt;
 
@@ -288,7 +288,7 @@ void itemGrid(DataEntry& e) {
              }
              return gradeGrid(e.s, e.items, e.chosen, k, date);
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
 }
 
 // The 50 category and subcategory cells, until ESC. F1 on a category cell
@@ -327,7 +327,7 @@ void selectionScreen(DataEntry& e) {
              if (!isChar(key, 'A') || categoryCell(k).isCategory()) return Next::Stay;
              return rename(k);
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ GradeCells::Change GradeCells::type(int cell, char c) {
     if (text.size() >= kGradeCellLength) return Change::None;
     if (isPoint && text.find('.') != std::string::npos) return Change::None;
   }
-  Change change = isEmptyMark(text) ? Change::Cleared : Change::Edited;
+  Change change = isEmptyMark(text) ? Change::Replaced : Change::Edited;
   if (fresh) text.clear();
   text.push_back(c);
   return change;
@@ -54,7 +54,17 @@ GradeCells::Change GradeCells::backspace(int cell) {
   if (!text.empty()) return Change::Edited;
   text = kBlank;
   emptied_.at(static_cast<size_t>(cell - 1)) = true;
-  return Change::Cleared;
+  return Change::Emptied;
+}
+
+void GradeCells::drawChange(Terminal& term, Position at, Change change) {
+  if (change == Change::Replaced)
+    term.setColour(role::Waiting, role::Waiting);
+  else if (change == Change::Emptied)
+    term.setColour(role::Value, 0);
+  else
+    return;
+  term.writeAt(at.row, at.column, std::string(kGradeCellLength, ' '));
 }
 
 std::string GradeCells::slotText(int cell) const {

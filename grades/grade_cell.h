@@ -1,11 +1,13 @@
 // The grade cells of the grade grid as texts, apart from the screen: what a
-// typed key or Backspace does to a cell, and what a cell stores when saved.
-// The grid draws the cells from these texts.
+// typed key or Backspace does to a cell, what that leaves to draw, and what a
+// cell stores when saved. The grid draws the cells from these texts.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/screen.h"
 
 namespace tw {
 
@@ -16,9 +18,10 @@ class GradeCells {
  public:
   // What a key did, for the screen to show.
   enum class Change {
-    None,    // the key was refused: nothing changed
-    Edited,  // the text changed: the cell is written again
-    Cleared  // the text went from the empty mark (or to nothing): the cell's five places are blanked first
+    None,      // the key was refused: nothing changed
+    Edited,    // the text changed: the cell is written again
+    Replaced,  // a key typed over the empty mark: the cell's five places are blanked first
+    Emptied    // Backspace left nothing (or took the empty mark): the five places are blanked first
   };
 
   GradeCells() = default;
@@ -44,6 +47,11 @@ class GradeCells {
   // Drops the last character; on the empty mark, or when nothing is left,
   // the cell becomes one blank and holds no grade.
   Change backspace(int cell);
+
+  // What a change leaves stale at the cell's place, before its text is
+  // written again: the five places blanked, over the empty mark in the
+  // waiting colours, after Backspace in 7 on 0, as the screen has always done.
+  static void drawChange(Terminal& term, Position at, Change change);
 
   // What cell i stores: its text cut or blank-filled to five characters; a
   // cell the teacher emptied stores the empty mark "-----" (no grade).

@@ -17,7 +17,6 @@ constexpr std::string_view kGridHelp = "ESC to return    Cursor to select    F1 
 constexpr std::string_view kLegend = "Valid entries:  Grade 0-100 (%)";
 constexpr std::string_view kWeightPrompt = "Enter new weight (1 - 9) or F4 to cancel:                        ";
 constexpr Position kWeightKeyAt{3, 45};
-constexpr int kBrightWhite = 15;
 constexpr int kNamesRow = 5;
 constexpr int kCommentRow = 23;
 constexpr int kLegendRow = 24;  // the comment fills row 23; the legend stands below it
@@ -66,7 +65,7 @@ struct Grid {
   }
 
   void drawLegend() {
-    term().setColour(colour::Brown, 0);
+    term().setColour(role::Label, 0);
     term().writeAt(kLegendRow, 1, kLegend);
   }
 
@@ -76,9 +75,9 @@ struct Grid {
     Terminal& t = term();
     IoResult failed;
     for (;;) {
-      t.setColour(kBrightWhite, 0);
+      t.setColour(role::Emphasis, 0);
       t.writeAt(3, 1, kWeightPrompt);
-      t.setColour(colour::White, 0);
+      t.setColour(role::Value, 0);
       t.moveTo(kWeightKeyAt.row, kWeightKeyAt.column);
       KeyCode key = t.nextKey();
       if (isChar(key, 'E')) break;
@@ -93,7 +92,7 @@ struct Grid {
         break;
       }
     }
-    t.setColour(colour::Cyan, 0);
+    t.setColour(role::Title, 0);
     t.writeAt(3, 1, std::string(40, ' '));
     t.writeAt(3, kGradeTitleColumn, std::string(kGradeTitle) + std::string(21, ' '));
     drawHeader();
@@ -127,14 +126,14 @@ Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& c
   if (IoResult failed = items.read(grid.record, stored)) {
     notice.show(term, message::GridItemNotRead.fill({failed->message()}));
     plainWait(term);
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     return Next::Redraw;
   }
   grid.weight = stored.weight;
   grid.drawHeader();
   gridNames(s.table).writeAll(term);
   grid.drawLegend();
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(kCommentRow, 1, stored.comment);
 
   std::vector<std::string> slots;
@@ -152,7 +151,7 @@ Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& c
       grid.drawLegend();
     }
     if (step.kind == Selection::Kind::Escape) {
-      term.setColour(colour::White, 0);
+      term.setColour(role::Value, 0);
       return Next::Redraw;
     }
     if (step.kind == Selection::Kind::Choose) {
@@ -169,19 +168,9 @@ Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& c
     }
     if (key.size() != 1 || cells.count() == 0) continue;
     int i = list.selected;
-    bool erasing = key[0] == kBackspace;
-    GradeCells::Change change = erasing ? cells.backspace(i) : cells.type(i, key[0]);
+    GradeCells::Change change = key[0] == kBackspace ? cells.backspace(i) : cells.type(i, key[0]);
     if (change == GradeCells::Change::None) continue;
-    if (change == GradeCells::Change::Cleared) {
-      // Typing over the mark blanks in the waiting colours, erasing in 7 on 0,
-      // as the screen has always done; both leave five blank places.
-      if (erasing)
-        term.setColour(colour::White, 0);
-      else
-        term.setColour(colour::Black, colour::Black);
-      Position at = cellAt(i);
-      term.writeAt(at.row, at.column, std::string(kGradeCellLength, ' '));
-    }
+    GradeCells::drawChange(term, cellAt(i), change);
     list.items[static_cast<size_t>(i - 1)].text = cells.text(i);
   }
 }

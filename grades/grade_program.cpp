@@ -16,7 +16,7 @@ namespace {
 // A roster that cannot be read is named on a framed screen first.
 void tellRosterFailure(Platform& p, const IoError& error) {
   drawFrame(p.term, p.clock, gradeFrame(""));
-  p.term.setColour(colour::Brown, 0);
+  p.term.setColour(role::Label, 0);
   p.term.writeAt(message::GradeRosterUnreadable.row, 1, message::GradeRosterUnreadable.fill({error.message()}));
   plainWait(p.term);
   clearForLeaving(p.term);
@@ -28,7 +28,7 @@ int runGradeProgram(Platform& p, RunState state) {
   // Not started from the main program: back to kelo before drawing anything,
   // and kelo asks for the password whatever the run-state file says.
   if (state == RunState::FreshStart) p.launcher.handOver("kelo", Resume::AsFreshStart);
-  p.term.setColour(colour::White, 0);
+  p.term.setColour(role::Value, 0);
   p.term.clear();
   p.term.bindStandardKeys(/*withF5=*/false);  // the grade program leaves F5 unbound
   RosterTable table;

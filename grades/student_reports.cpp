@@ -29,7 +29,7 @@ struct ChosenStudent {
 void drawStudentFrame(GradeSession& s, std::string_view titleLead, const ChosenStudent& student,
                       std::string_view help) {
   std::string title = std::string(titleLead) + student.listText;
-  s.p.term.setColour(colour::White, 0);
+  s.p.term.setColour(role::Value, 0);
   drawFrame(s.p.term, s.p.clock, Frame{title, centredColumn(title), help});
 }
 
@@ -42,7 +42,7 @@ void studentListLoop(GradeSession& s, std::string_view help, const std::vector<T
   ChoiceList students{studentList(s.table, 6), gridMoves::kTwoColumnList};
   runList(term, s.p.clock, students,
           {[&] {
-             term.setColour(colour::White, 0);
+             term.setColour(role::Value, 0);
              drawFrame(term, s.p.clock, gradeFrame(help));
              drawLines(term, moreHelp);
              return true;
@@ -53,7 +53,7 @@ void studentListLoop(GradeSession& s, std::string_view help, const std::vector<T
              onStudent({students.list.items[static_cast<size_t>(k - 1)].text, s.table.entry(k).slot});
              return Next::Redraw;
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
 }
 
 // F3: every subcategory's and category's average for the student, category c
@@ -72,13 +72,13 @@ void showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenS
   for (int c = 1; c <= kCategories; ++c) {
     const CategoryFigures& category = figures[static_cast<size_t>(c - 1)];
     int row = 2 + 2 * c;
-    term.setColour(colour::Brown, 0);
+    term.setColour(role::Label, 0);
     term.writeAt(row, 1, files.index.categoryName(c));
     // The fourth name is written over the end of the third.
     for (int sub = 1; sub <= kSubcategories; ++sub)
       term.writeAt(row, kNameColumns[sub - 1], files.index.subcategoryName(c, sub));
     // "N/A" stands where the picture's last three positions would.
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     for (int sub = 1; sub <= kSubcategories; ++sub)
       term.writeAt(row + 1, kAverageColumns[sub - 1], category.subcategoryShown(sub, kNotAvailable));
     term.writeAt(row + 1, 5, category.categoryShown(kNotAvailable));
@@ -111,7 +111,7 @@ IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenSt
     drawStudentFrame(s, "Grades for ", student, kHelp[page]);
     drawLabelled(term, 4, 1, "Item selected = ", header);
     const CellPage& cells = pages::kItemReportPages[static_cast<size_t>(page)];
-    term.setColour(colour::White, 0);
+    term.setColour(role::Value, 0);
     for (int k = cells.first; k <= cells.last; ++k) {
       Position at = cells.place(k);
       term.writeAt(at.row, at.column, itemEntry(items[static_cast<size_t>(k - 1)], student.slot));
@@ -158,7 +158,7 @@ IoResult summaryByStudent(GradeSession& s) {
   std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
   if (!files) return error;
   // "ESC to return" at column 1, the rest of the help from column 25.
-  studentListLoop(s, "ESC to return", {{25, 25, colour::Red, "Cursor keys to select          F1 - Display Info"}},
+  studentListLoop(s, "ESC to return", {{25, 25, role::Help, "Cursor keys to select          F1 - Display Info"}},
                   [&](const ChosenStudent& student) { showStudentSummary(s, *files, student); });
   return std::nullopt;
 }

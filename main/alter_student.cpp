@@ -20,7 +20,7 @@ constexpr std::string_view kFormHelp = "F1- Save changes";
 
 void drawAlterFrame(MainSession& s, std::string_view body) {
   drawFrame(s.p.term, s.p.clock, Frame{kTitle, kTitleColumn, kHelp, kHelpRow});
-  s.p.term.setColour(colour::Brown, 0);
+  s.p.term.setColour(role::Label, 0);
   s.p.term.writeAt(kBodyRow, 1, body);
 }
 
@@ -49,7 +49,7 @@ Outcome editStudent(MainSession& s, int entry) {
     plainWait(term);
     return {Next::Redraw};
   }
-  term.setColour(colour::Red, 0);
+  term.setColour(role::Help, 0);
   term.writeAt(25, 40, kFormHelp);
   StudentForm form = StudentForm::filledFrom(stored);
   form.drawLabels(term);
@@ -81,7 +81,7 @@ Outcome alterStudentInformation(MainSession& s) {
   runList(term, s.p.clock, students,
           {[&] {
              drawAlterFrame(s, "Choose the student whose information is to be changed.");
-             term.setColour(colour::Red, 0);
+             term.setColour(role::Help, 0);
              term.writeAt(25, 25, kListHelp);
              // The list starts from the first student each time.
              students.remembered = 1;

@@ -35,15 +35,15 @@ void drawDisplayPage(Terminal& term, const Clock& clock, const StudentYear& year
   const CellPage& cells = pages::kDisplayPages[static_cast<size_t>(page)];
   const DisplayPageLayout& layout = kDisplayPageLayouts[page];
   drawFrame(term, clock, attendanceFrame(layout.help));
-  drawLabelled(term, 4, 1, "Student name = ", name, colour::Cyan);
+  drawLabelled(term, 4, 1, "Student name = ", name, role::Heading);
   const int known = static_cast<int>(year.days.size());
   for (int record = cells.first; record <= cells.last && record <= known; ++record) {
     const StudentYear::Day& day = year.day(record);
     bool standsOut = layout.codedDatesStandOut && day.code != dayCode::Unset;
     Position at = cells.place(record);
-    term.setColour(standsOut ? colour::Brown : colour::White, 0);
+    term.setColour(standsOut ? role::Label : role::Value, 0);
     term.writeAt(at.row, at.column, day.date + " ");
-    term.setColour(colour::Green, 0);
+    term.setColour(role::Code, 0);
     term.write(day.code);
   }
 }
@@ -101,7 +101,7 @@ void displayAttendance(MainSession& s, const AttendanceFile& file) {
              showYear(term, s.p.clock, year, s.table.entry(k).name);
              return Next::Redraw;
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
 }
 
 }  // namespace tw

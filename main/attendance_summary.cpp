@@ -46,7 +46,7 @@ void writeCategoryLine(Terminal& term, const CategoryLine& line, const T& totals
 }
 
 void writeMonthGrid(Terminal& term, const T& totals) {
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.writeAt(kGridRow, kGridColumn, "Sep Oct Nov Dec Jan Feb Mar Apr May Jun Jul Aug");
   for (int i = 0; i < 12; ++i) {
     const auto& month = totals.month[static_cast<size_t>(i)];
@@ -61,7 +61,7 @@ void writeMonthGrid(Terminal& term, const T& totals) {
 
 void attendanceSummary(Terminal& term, const Clock& clock, const StudentYear& year, std::string_view name) {
   drawFrame(term, clock, attendanceFrame("ESC to return"));
-  drawLabelled(term, 4, 1, "Student name = ", name, colour::Cyan);
+  drawLabelled(term, 4, 1, "Student name = ", name, role::Heading);
   const T totals = countAttendance(year);
   drawLabelled(term, kTotalDaysRow, 1, kTotalDaysLabel, count(totals.total[T::SchoolDays]));
   // No school days: nothing more to say. No student days: no percentage can

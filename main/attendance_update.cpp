@@ -71,16 +71,16 @@ std::string notSaved(const IoError& error) { return message::CodeNotSaved.fill({
 std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecord, const std::string& date) {
   Terminal& term = s.p.term;
   drawFrame(term, s.p.clock, attendanceFrame("ESC to return"));
-  drawLabelled(term, 4, 1, "Student name = ", s.table.displayName(k), colour::Cyan);
-  drawLabelled(term, term.row(), term.column(), "   Date = ", date, colour::Cyan);
-  drawLines(term, {{7, 1, colour::Brown, "Codes = P - Present, T - Tardy, A - Absent"},
-                   {8, 1, colour::Brown, "        H - Half day, C - Conference day, X - Holiday"},
-                   {10, 1, colour::Brown, "Enter appropriate code: "}});
+  drawLabelled(term, 4, 1, "Student name = ", s.table.displayName(k), role::Heading);
+  drawLabelled(term, term.row(), term.column(), "   Date = ", date, role::Heading);
+  drawLines(term, {{7, 1, role::Label, "Codes = P - Present, T - Tardy, A - Absent"},
+                   {8, 1, role::Label, "        H - Half day, C - Conference day, X - Holiday"},
+                   {10, 1, role::Label, "Enter appropriate code: "}});
   // The update screens show no codes otherwise: this says what a key would replace.
   const int slot = s.table.entry(k).slot;
   AttendanceDayRecord day;
   if (!file.read(dateRecord, day)) {
-    term.setColour(colour::Brown, 0);
+    term.setColour(role::Label, 0);
     term.writeAt(message::CodeNow.row, 1, message::CodeNow.fill({day.code(slot)}));
   }
   for (;;) {
@@ -99,7 +99,7 @@ std::string studentsOfTheDay(MainSession& s, AttendanceFile& file, const DatePag
                              const std::string& date) {
   Terminal& term = s.p.term;
   drawFrame(term, s.p.clock, attendanceFrame(layout.studentListHelp));
-  drawLabelled(term, 4, 1, "Date selected = ", date, colour::Cyan);
+  drawLabelled(term, 4, 1, "Date selected = ", date, role::Heading);
   SelectionList students = studentList(s.table, kStudentListRow);
   students.writeAll(term);
   if (chooseFromList(term, s.p.clock, students, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) return {};
@@ -118,7 +118,7 @@ bool wholeDayWanted(MainSession& s, const AttendanceFile& file, int record, cons
     if (day.code(slot) != dayCode::Unset) anySet = true;
   if (!anySet) return true;
   Terminal& term = s.p.term;
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(message::WholeDayQuestion.row, 1,
                message::WholeDayQuestion.fill({std::to_string(s.table.count()), code, date}));
   KeyCode answer = clockWait(term, s.p.clock);
@@ -162,7 +162,7 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
   dates.previous = dates.selected;
 
   drawFrame(term, s.p.clock, attendanceFrame(layout.help));
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(4, 1, layout.instruction);
   dates.writeAll(term);
   MessageLine message(kNotSavedRow);
@@ -180,7 +180,7 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
       return Next::Redraw;
     };
     switch (step.kind) {
-      case Selection::Kind::Escape: term.setColour(colour::White, 0); return Next::Leave;
+      case Selection::Kind::Escape: term.setColour(role::Value, 0); return Next::Leave;
       case Selection::Kind::Choose: return enter({page, studentsOfTheDay(s, file, layout, record, date), record});
       case Selection::Kind::Other: break;
     }

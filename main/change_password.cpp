@@ -14,9 +14,9 @@ namespace {
 constexpr size_t kLongestTypedPassword = 255;
 
 std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt) {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(row, 1, prompt);
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   return term.readLine(kLongestTypedPassword, Echo::Hidden);
 }
 
@@ -47,7 +47,7 @@ std::optional<std::string> changePassword(Platform& p, SetupFile& setup) {
   changed.accessPassword() = *hashed;
   showSavingLine(term);
   IoResult failed = saveSetupFile(p.fs, changed);
-  blankRow(term, 23, colour::Black, colour::Black);
+  blankRow(term, 23, role::Waiting, role::Waiting);
   if (failed) return message::NewPasswordMayNotBeSaved.fill({failed->message()});
   setup = changed;
   return message::PasswordChanged.fill();
@@ -61,7 +61,7 @@ void changePasswordScreen(Platform& p, SetupFile& setup) {
   std::optional<std::string> outcome = changePassword(p, setup);
   if (!outcome) return;
   MessageLine(message::PasswordChanged.row).show(term, *outcome);
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(14, 1, "Press any key to return to the main menu.");
   plainWait(term);
 }

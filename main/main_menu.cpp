@@ -52,7 +52,7 @@ Outcome handOverFromMenu(MainSession& s, const char* program, int* status) {
   IoError reopenError;
   std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &reopenError);
   if (!reopened) {
-    MessageLine(message::MainMenuFailure.row, colour::Red).show(s.p.term, why);
+    MessageLine(message::MainMenuFailure.row, role::Warning).show(s.p.term, why);
     *status = endAfterFailure(s.p.term, message::RosterNotReopened, {reopenError.message()});
     return {Next::Leave};
   }
@@ -77,7 +77,7 @@ int leaveProgram(MainSession& s) {
 int mainMenu(MainSession& s, SetupFile& setup) {
   // A short line under the menu says why a key did not do its work; it stays
   // until the menu is drawn again.
-  MessageLine notices(message::kMainMenuRow, colour::Red);
+  MessageLine notices(message::kMainMenuRow, role::Warning);
   int status = 0;
   auto handOver = [&](const char* program) {
     return [&s, &status, program] { return handOverFromMenu(s, program, &status); };

@@ -17,7 +17,7 @@ int runMainProgram(Platform& p, RunState state) {
   if (loaded.outcome == SetupLoad::Unreadable) {
     // Not the same as no file: choosing a new password over one that cannot
     // be read would open the door to anyone.
-    p.term.setColour(colour::White, 0);
+    p.term.setColour(role::Value, 0);
     p.term.clear();
     drawTitleAndDate(p.term, p.clock);
     return endAfterFailure(p.term, message::StartFailure, {loaded.error.message()});
@@ -31,7 +31,7 @@ int runMainProgram(Platform& p, RunState state) {
     if (access == Access::Failed) return 1;
   }
 
-  p.term.setColour(colour::White, 0);
+  p.term.setColour(role::Value, 0);
   p.term.clear();
   p.term.bindStandardKeys();
 

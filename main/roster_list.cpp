@@ -28,13 +28,13 @@ void showStudentInformation(MainSession& s, int slot) {
   drawFrame(term, s.p.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
   RosterRecord record;
   if (IoResult failed = s.roster.read(slot, record)) {
-    term.setColour(colour::Brown, 0);
+    term.setColour(role::Label, 0);
     term.writeAt(message::StudentNotRead.row, 1, message::StudentNotRead.fill({failed->message()}));
   } else {
     for (const InformationLine& line : kInformationLines) {
-      term.setColour(colour::Brown, 0);
+      term.setColour(role::Label, 0);
       term.writeAt(line.row, 1, line.label);
-      term.setColour(colour::White, 0);
+      term.setColour(role::Value, 0);
       term.write(record.*line.value);
     }
   }
@@ -50,7 +50,7 @@ void showRosterList(MainSession& s) {
   runList(term, s.p.clock, students,
           {[&] {
              // Over the roster maintenance frame: the list's help, the menu's rows blanked.
-             term.setColour(colour::Red, 0);
+             term.setColour(role::Help, 0);
              term.writeAt(25, 25, kListHelp);
              for (int row = 6; row <= 9; ++row) blankRow(term, row);
              students.remembered = 1;
@@ -61,7 +61,7 @@ void showRosterList(MainSession& s) {
              drawRosterMaintenanceFrame(s);
              return Next::Redraw;
            }});
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
 }
 
 }  // namespace tw

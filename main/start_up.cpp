@@ -15,15 +15,10 @@ namespace {
 // longer than a new one may be.
 constexpr size_t kLongestTypedPassword = 255;
 
-void writeCentred(Terminal& term, int row, int colourNumber, std::string_view text) {
-  term.setColour(colourNumber, 0);
-  term.writeAt(row, centredColumn(text), text);
-}
-
 void drawBox(Terminal& term) {
   std::string across;
   for (int i = 0; i < 28; ++i) across += "═";
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.writeAt(7, 25, "╔" + across + "╗");
   for (int row = 8; row <= 15; ++row) {
     term.writeAt(row, 25, "║");
@@ -34,9 +29,9 @@ void drawBox(Terminal& term) {
 
 // A prompt at column 1 and the text typed behind it, unseen.
 std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view prompt, size_t maxLength) {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(row, 1, prompt);
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   return term.readLine(maxLength, Echo::Hidden);
 }
 
@@ -44,18 +39,21 @@ std::optional<std::string> askUnseen(Terminal& term, int row, std::string_view p
 
 void showSplash(Platform& p) {
   Terminal& term = p.term;
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.clear();
   drawBox(term);
-  writeCentred(term, 9, colour::Green, kProductTitle);
-  writeCentred(term, 10, colour::Green, "Version 1.0");
-  writeCentred(term, 11, colour::Brown, "The class record keeper");
-  writeCentred(term, 12, colour::Brown, "for one teacher, one class");
-  writeCentred(term, 13, colour::Cyan, "Roster  Attendance  Grades");
-  writeCentred(term, 14, colour::Cyan, "Free software for schools");
-  term.setColour(colour::Brown, 0);
-  term.writeAt(24, 29, "Press any key to begin");
-  term.setColour(colour::Black, colour::Black);
+  // The lines in the box, each centred on its row.
+  auto centred = [](int row, int colourNumber, std::string_view text) {
+    return TextLine{row, centredColumn(text), colourNumber, text};
+  };
+  drawLines(term, {centred(9, role::ProductTitle, kProductTitle),
+                   centred(10, role::ProductTitle, "Version 1.0"),
+                   centred(11, role::Label, "The class record keeper"),
+                   centred(12, role::Label, "for one teacher, one class"),
+                   centred(13, role::Title, "Roster  Attendance  Grades"),
+                   centred(14, role::Title, "Free software for schools"),
+                   {24, 29, role::Label, "Press any key to begin"}});
+  term.setColour(role::Waiting, role::Waiting);
   term.moveTo(23, 1);
   plainWait(term);
   term.clear();
@@ -63,21 +61,21 @@ void showSplash(Platform& p) {
 
 Access askAccessPassword(Platform& p, SetupFile& setup) {
   Terminal& term = p.term;
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.clear();
   drawTitleAndDate(term, p.clock);
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(5, 1, "Enter access password: ");
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   std::optional<std::string> typed = term.readLine(kLongestTypedPassword, Echo::Hidden);
   if (!typed) {
     clearForLeaving(term);
     return Access::Refused;
   }
   if (!passwordMatches(setup.accessPassword(), *typed)) {
-    term.setColour(colour::BlinkingRed, 0);
+    term.setColour(role::Alarm, 0);
     term.writeAt(message::PasswordIncorrect.row, 1, message::PasswordIncorrect.fill());
-    term.setColour(colour::Brown, 0);
+    term.setColour(role::Label, 0);
     term.writeAt(message::HitAnyKeyToExit.row, 1, message::HitAnyKeyToExit.fill());
     plainWait(term);
     clearForLeaving(term);
@@ -97,7 +95,7 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
     }
     if (!hashed || failed) {
       const Message& said = hashed ? message::StartFailure : message::PasswordNotProtected;
-      MessageLine(said.row, colour::Red).show(term, said.fill({hashed ? failed->message() : std::string()}));
+      MessageLine(said.row, role::Warning).show(term, said.fill({hashed ? failed->message() : std::string()}));
       MessageLine(message::PressAnyKeyToGoOn.row).show(term, message::PressAnyKeyToGoOn.fill());
       plainWait(term);
     }
@@ -108,7 +106,7 @@ Access askAccessPassword(Platform& p, SetupFile& setup) {
 Access chooseFirstPassword(Platform& p, SetupFile& setup) {
   Terminal& term = p.term;
   drawFrame(term, p.clock, Frame{"Choose Access Password", 29, "ESC to exit", 24});
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.writeAt(5, 1, "No access password has been set. Choose one to guard the start of Tallywick.");
   // Why the last answer was refused; it goes once the next answer is typed.
   MessageLine refusal(message::PasswordLength.row);
@@ -165,10 +163,10 @@ bool isFirstUse(FileSystem& fs) {
 int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
   Terminal& term = p.term;
   bool firstUse = isFirstUse(p.fs);
-  term.setColour(colour::White, 0);
+  term.setColour(role::Value, 0);
   term.clear();
   drawTitleAndDate(term, p.clock);
-  term.setColour(colour::Red, 0);
+  term.setColour(role::Warning, 0);
   if (firstUse) {
     term.writeAt(12, 1, "The databases have not been created.  Press any key to create them.");
   } else {
@@ -177,7 +175,7 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
     term.writeAt(12, 1, "The roster file is missing or damaged.  Press any key to create new databases.");
     term.writeAt(13, 1, "The data files now present will be kept in a backup folder first.");
   }
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
   plainWait(term);
   if (roster) {
     static_cast<void>(roster->close());
@@ -191,14 +189,14 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
 }
 
 void showSavingLine(Terminal& term) {
-  term.setColour(colour::Brown, 0);
+  term.setColour(role::Label, 0);
   term.moveTo(23, 1);
   term.writeLine("Saving data. Please wait.....");
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
 }
 
 int endAfterFailure(Terminal& term, const Message& said, std::initializer_list<std::string_view> values) {
-  MessageLine(said.row, colour::Red).show(term, said.fill(values));
+  MessageLine(said.row, role::Warning).show(term, said.fill(values));
   MessageLine(message::HitAnyKeyToExit.row).show(term, message::HitAnyKeyToExit.fill());
   plainWait(term);
   clearForLeaving(term);

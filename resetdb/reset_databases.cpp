@@ -25,17 +25,12 @@ constexpr int kHelpRow = 24;
 
 // "Y" or "y" goes on; "N", "n" or ESC declines; any other key is ignored.
 bool userConfirms(Platform& p) {
-  p.term.setColour(colour::Red, 0);
-  p.term.moveTo(kHelpRow, 1);
-  p.term.write("ESC to return");
-  p.term.setColour(colour::Brown, 0);
-  p.term.moveTo(7, 1);
-  p.term.writeLine("This option will reset all databases to their initial states.  All attendance,");
-  p.term.moveTo(8, 1);
-  p.term.writeLine("grade and roster data will be erased.");
-  p.term.setColour(colour::White, 0);
-  p.term.moveTo(10, 1);
-  p.term.write("Are you sure you wish to continue? ");
+  // The question comes last: the cursor waits behind it.
+  drawLines(p.term,
+            {{kHelpRow, 1, role::Help, "ESC to return"},
+             {7, 1, role::Label, "This option will reset all databases to their initial states.  All attendance,"},
+             {8, 1, role::Label, "grade and roster data will be erased."},
+             {10, 1, role::Value, "Are you sure you wish to continue? "}});
   for (;;) {
     KeyCode key = clockWait(p.term, p.clock);
     if (isChar(key, 'Y') || isChar(key, 'y')) return true;
@@ -52,18 +47,18 @@ std::string_view progressLine(const DataFile& file) {
 }
 
 void showProgress(Terminal& term, const DataFile& file) {
-  if (std::string_view(file.name) != kRosterFile) blankRow(term, kProgressRow, colour::Black, colour::Black);
-  term.setColour(colour::Brown, 0);
+  if (std::string_view(file.name) != kRosterFile) blankRow(term, kProgressRow, role::Waiting, role::Waiting);
+  term.setColour(role::Label, 0);
   term.moveTo(kProgressRow, 1);
   term.writeLine(progressLine(file));
-  term.setColour(colour::Black, colour::Black);
+  term.setColour(role::Waiting, role::Waiting);
 }
 
 // Messages after the files were written (or not), one a row from row 15,
 // then a wait for any key. ESC is no longer what returns, so its help line goes.
 void showAndWait(Terminal& term, const std::vector<std::string>& lines) {
-  blankRow(term, kHelpRow, colour::Black, colour::Black);
-  term.setColour(colour::Brown, 0);
+  blankRow(term, kHelpRow, role::Waiting, role::Waiting);
+  term.setColour(role::Label, 0);
   int row = message::kResetRow;
   for (const std::string& line : lines) {
     term.moveTo(row++, 1);
@@ -103,10 +98,10 @@ std::optional<int> askSchoolYear(Terminal& term, int defaultYear) {
   return askUntilTaken<int>(
       term, hint, message::YearHint.fill({std::to_string(defaultYear)}),
       [&] {
-        blankRow(term, kYearPromptRow, colour::Black, colour::Black);
-        term.setColour(colour::Brown, 0);
+        blankRow(term, kYearPromptRow, role::Waiting, role::Waiting);
+        term.setColour(role::Label, 0);
         term.writeAt(kYearPromptRow, 1, prompt);
-        term.setColour(colour::White, 0);
+        term.setColour(role::Value, 0);
         return term.readLine(4);
       },
       [&](const std::string& line) -> std::optional<int> {
@@ -127,8 +122,8 @@ int runResetProgram(Platform& p, RunState state) {
   int year = currentSchoolYear(p.clock.now());
   if (state != RunState::CreateDatabases) {
     if (!userConfirms(p)) backToMainProgram(p);
-    blankRow(p.term, 10, colour::Cyan, 0);
-    p.term.setColour(colour::Black, colour::Black);
+    blankRow(p.term, 10, role::Title, 0);
+    p.term.setColour(role::Waiting, role::Waiting);
     std::optional<int> chosen = askSchoolYear(p.term, year);
     if (!chosen) backToMainProgram(p);
     year = *chosen;
