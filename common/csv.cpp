@@ -51,6 +51,75 @@ std::string asUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string printableText(std::string_view bytes, TextRepairs* repairs) {
+  TextRepairs counted;
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    size_t length = utf8SequenceAt(bytes);
+    if (length == 0) {
+      out += kReplacement;
+      ++counted.replaced;
+      length = 1;
+    } else if (lead < 0x20 || lead == 0x7F || (lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0)) {
+      // C0 controls, DEL, and the C1 controls U+0080 to U+009F.
+      out += ' ';
+      ++counted.blanked;
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  if (repairs) {
+    repairs->blanked += counted.blanked;
+    repairs->replaced += counted.replaced;
+  }
+  return out;
+}
+
+std::string withoutFormula(std::string_view text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
+    return "'" + std::string(text);
+  return std::string(text);
+}
+
+std::string quotedCsvField(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : asUtf8(text)) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string escapedForMessage(std::string_view bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  while (!bytes.empty()) {
+    unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    size_t length = utf8SequenceAt(bytes);
+    bool control =
+        lead < 0x20 || lead == 0x7F || (length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0);
+    if (length == 0 || control) {
+      length = length == 0 ? 1 : length;
+      for (size_t i = 0; i < length; ++i) {
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+      }
+    } else if (lead == '\\') {
+      out += "\\\\";
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out;
+}
+
 std::string csvField(std::string_view text) {
   std::string utf8 = asUtf8(text);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;

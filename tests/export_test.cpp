@@ -81,8 +81,8 @@ TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
   std::string said;
   ASSERT_EQ(exportTo("out", &said), 0) << said;
   EXPECT_EQ(said,
-            "Exported 3 students and 0 dated grade items to out/roster.csv, out/attendance.csv and "
-            "out/grades.csv.");
+            "Exported 3 students and 0 dated grade items to out/roster.csv, out/attendance.csv, out/grades.csv, "
+            "out/items.csv and out/tallywick.xlsx.");
 
   CsvTable roster = exported(kRosterExport);
   ASSERT_TRUE(roster.ok()) << roster.error;
@@ -98,8 +98,9 @@ TEST_F(ExportTest, RosterRowsInNameOrderWithTheNameSplitAtItsFirstComma) {
   EXPECT_EQ(roster.rows[2][3], "");
   EXPECT_EQ(roster.rows[2][10], "Lee, \"Grandma\"");
   EXPECT_EQ(roster.rows[3][1], "Zorn, Ada");
-  // The quoting as it stands in the file.
-  EXPECT_NE(folder.read("out/roster.csv").find("\r\n2,\"O'Brien, \"\"Sam\"\" J\",O'Brien,\"\"\"Sam\"\" J\",04/01/12,"),
+  // The quoting as it stands in the file: every text quoted, the slot a number.
+  EXPECT_NE(folder.read("out/roster.csv")
+                .find("\r\n2,\"O'Brien, \"\"Sam\"\" J\",\"O'Brien\",\"\"\"Sam\"\" J\",\"04/01/12\",\"F\","),
             std::string::npos);
 }
 
@@ -122,23 +123,26 @@ TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
   ASSERT_TRUE(table.ok()) << table.error;
   ASSERT_EQ(table.rows.size(), 5u);
   const std::vector<std::string>& header = table.rows[0];
-  ASSERT_EQ(header.size(), 1u + 366u + 14u);
-  EXPECT_EQ(header[1], "09/01/96");
-  EXPECT_EQ(header[122], "12/31/96");
-  EXPECT_EQ(header[182], "02/29/97");
-  EXPECT_EQ(header[366], "08/31/97");
-  EXPECT_EQ(std::vector<std::string>(header.begin() + 367, header.end()),
+  ASSERT_EQ(header.size(), 2u + 366u + 14u);
+  EXPECT_EQ(header[0], "Slot");
+  EXPECT_EQ(header[1], "Name");
+  EXPECT_EQ(header[2], "09/01/96");
+  EXPECT_EQ(header[123], "12/31/96");
+  EXPECT_EQ(header[183], "02/29/97");
+  EXPECT_EQ(header[367], "08/31/97");
+  EXPECT_EQ(std::vector<std::string>(header.begin() + 368, header.end()),
             (std::vector<std::string>{"School days", "Student days", "Present", "Tardy", "Absent", "Half days",
                                       "Suspensions", "Conference days", "Holidays", "Present %", "Tardy %", "Absent %",
                                       "Half days %", "Suspensions %"}));
 
   auto figures = [&](size_t row) {
-    return std::vector<std::string>(table.rows[row].begin() + 367, table.rows[row].end());
+    return std::vector<std::string>(table.rows[row].begin() + 368, table.rows[row].end());
   };
-  EXPECT_EQ(table.rows[1][0], "Adams, Amy");
-  EXPECT_EQ(table.rows[1][8], "Ta");
-  EXPECT_EQ(table.rows[1][10], "Cf");
-  EXPECT_EQ(table.rows[1][11], "--");
+  EXPECT_EQ(table.rows[1][0], "1");
+  EXPECT_EQ(table.rows[1][1], "Adams, Amy");
+  EXPECT_EQ(table.rows[1][9], "Ta");
+  EXPECT_EQ(table.rows[1][11], "Cf");
+  EXPECT_EQ(table.rows[1][12], "--");
   EXPECT_EQ(figures(1), (std::vector<std::string>{"10", "9", "7", "1", "1", "0", "0", "1", "0", "77.8", "11.1", "11.1",
                                                   "0.0", "0.0"}));
   EXPECT_EQ(figures(2), (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "0", "", "", "", "", ""}))
@@ -149,7 +153,10 @@ TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
   // "PR" is present, "Ho" a school day but no student day, "Ns" nothing, "pr" a school day only.
   EXPECT_EQ(figures(4), (std::vector<std::string>{"3", "2", "1", "0", "0", "0", "0", "0", "1", "50.0", "0.0", "0.0",
                                                   "0.0", "0.0"}));
-  EXPECT_EQ(table.rows[4][182], "pr");
+  EXPECT_EQ(table.rows[4][183], "pr");
+  EXPECT_NE(folder.read("out/attendance.csv").find("\r\n4,\"Dunn, Di\",\"PR\",\"Ho\",\"Ns\",\"--\","),
+            std::string::npos)
+      << "codes quoted, \"--\" as stored";
 }
 
 TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
@@ -169,19 +176,19 @@ TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
   CsvTable table = exported(kGradesExport);
   ASSERT_TRUE(table.ok()) << table.error;
   EXPECT_EQ(table.rows[0],
-            (std::vector<std::string>{"Name", "Reading | Homework | 09/10/96 |  | weight 1",
+            (std::vector<std::string>{"Slot", "Name", "Reading | Homework | 09/10/96 |  | weight 1",
                                       "Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1",
                                       "Reading | Tests | 09/22/96 | Test \"A\" | weight 3",
                                       "Category Two | Miscellaneous | 10/01/96 | Last | weight 2", "Reading | average",
                                       "Reading | Projects | average", "Reading | Tests | average",
                                       "Category Two | average", "Category Two | Miscellaneous | average"}));
   EXPECT_EQ(table.rows[1],
-            (std::vector<std::string>{"Adams, Amy", "", "80", "90", "", "72.00", "10.00", "87.50", "", ""}))
+            (std::vector<std::string>{"1", "Adams, Amy", "", "80.00", "90.00", "", "72.00", "10.00", "87.50", "", ""}))
       << "(80 + 270) / (2 + 2) = 87.50 under Tests; the category adds the undated item's 10: 360 / 5";
-  EXPECT_EQ(table.rows[2], (std::vector<std::string>{"Baker, Bo", "", "", "", "", "", "", "", "", ""}))
+  EXPECT_EQ(table.rows[2], (std::vector<std::string>{"2", "Baker, Bo", "", "", "", "", "", "", "", "", ""}))
       << "empty wherever the report shows N/A";
   EXPECT_EQ(table.rows[3],
-            (std::vector<std::string>{"Cole, Cy", "", "0", "", "70.5", "0.00", "", "0.00", "70.50", "70.50"}))
+            (std::vector<std::string>{"3", "Cole, Cy", "", "0.00", "", "70.50", "0.00", "", "0.00", "70.50", "70.50"}))
       << "five blanks are a grade of 0";
   // The comment's comma and quotes as they stand in the file.
   EXPECT_NE(folder.read("out/grades.csv").find(",\"Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1\","),
@@ -192,7 +199,7 @@ TEST_F(ExportTest, EveryFileEndsItsRecordsWithCrLfAndIsPrivateToTheUser) {
   addStudent("Adams, Amy");
   setCode(1, 1, "Pr");
   ASSERT_EQ(exportTo("nested/out"), 0);
-  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport}) {
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport}) {
     std::string bytes = folder.read(std::string("nested/out/") + name);
     EXPECT_TRUE(test::readCsv(bytes).ok()) << name;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
@@ -209,13 +216,15 @@ TEST_F(ExportTest, EveryFileEndsItsRecordsWithCrLfAndIsPrivateToTheUser) {
 
 TEST_F(ExportTest, ARosterWithoutStudentsGivesTheHeadersAlone) {
   ASSERT_EQ(exportTo("out"), 0);
-  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport}) {
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport}) {
     CsvTable table = exported(name);
     ASSERT_TRUE(table.ok()) << name << ": " << table.error;
     EXPECT_EQ(table.rows.size(), 1u) << name;
   }
-  EXPECT_EQ(exported(kAttendanceExport).rows[0].size(), 381u);
-  EXPECT_EQ(exported(kGradesExport).rows[0], std::vector<std::string>{"Name"});
+  EXPECT_EQ(exported(kAttendanceExport).rows[0].size(), 382u);
+  EXPECT_EQ(exported(kGradesExport).rows[0], (std::vector<std::string>{"Slot", "Name"}));
+  EXPECT_EQ(exported(kItemsExport).rows[0], (std::vector<std::string>{"Column", "Heading", "Category", "Subcategory",
+                                                                      "Item", "Date", "Comment", "Weight"}));
 }
 
 TEST_F(ExportTest, MissingOrDamagedDataFilesAreNamedAndNothingIsWritten) {
@@ -342,7 +351,8 @@ TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
     eachFileOldOrNew("failure at call " + std::to_string(call) + " (" + fs.log().back() + ")");
     // The files it says it wrote are new; of the rest only the one that failed may be.
     ExportBytes now = exportedBytes();
-    std::string claimed = said.substr(std::min(said.find(" Only "), said.size()));
+    std::string claimed = said.substr(0, std::min(said.find(" written;"), said.size()));
+    claimed = claimed.substr(std::min(claimed.find(". "), claimed.size()));
     int newButUnsaid = 0;
     for (auto [path, bytes, wanted] : {std::tuple{"out/roster.csv", now.roster, next.roster},
                                        std::tuple{"out/attendance.csv", now.attendance, next.attendance},
