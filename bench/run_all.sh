@@ -9,6 +9,8 @@ build=$(cd "${1:-build}" && pwd)
 samples=${2:-31}
 "$build/bin/tallywick_pty_bench" "$samples"
 echo
+"$build/bin/tallywick_export_bench" 11
+echo
 if [[ -x "$build/bin/tallywick_bench" ]]; then
   "$build/bin/tallywick_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 \
     | grep -E '^(Run on|Load|-+$|Benchmark|BM_.*_median)'

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,12 +26,19 @@
 namespace tw {
 
 ExportCell ExportCell::number(double value, int decimals) {
-  ExportCell cell{Kind::Number, plainDecimal(value, decimals), 0, decimals};
-  // The value a sheet holds is the one written, so that a sum over the sheet
-  // agrees with a sum over the CSV.
-  cell.value = std::strtod(cell.text.c_str(), nullptr);
+  ExportCell cell{Kind::Number, static_cast<unsigned char>(decimals), {}};
+  // Whole numbers (most grades, every count) without the rounding's printf.
+  if (value == std::floor(value) && std::fabs(value) < 1e9) {
+    cell.text = std::to_string(static_cast<long long>(value));
+    if (cell.text == "-0") cell.text = "0";
+    if (decimals > 0) cell.text += "." + std::string(static_cast<size_t>(decimals), '0');
+  } else {
+    cell.text = plainDecimal(value, decimals);
+  }
   return cell;
 }
+
+double ExportCell::value() const { return std::strtod(text.c_str(), nullptr); }
 
 std::string csvText(const ExportTable& table) {
   std::string out;
@@ -169,7 +177,7 @@ void rosterTable(const RosterFile& file, const RosterTable& table, CellMaker& ma
                                     "Street address", "City/State", "Zip code",  "Telephone",  "Contact name"};
   ExportRow header;
   for (const char* heading : kHeadings) header.push_back(text(heading));
-  out.rows.push_back(header);
+  out.rows.push_back(std::move(header));
   for (int k = 1; k <= table.count(); ++k) {
     int slot = table.entry(k).slot;
     RosterRecord record;
@@ -224,13 +232,14 @@ void attendanceTable(const AttendanceFile& file, const std::vector<Student>& stu
        {"School days", "Student days", "Present", "Tardy", "Absent", "Half days", "Suspensions", "Conference days",
         "Holidays", "Present %", "Tardy %", "Absent %", "Half days %", "Suspensions %"})
     header.push_back(text(figure));
-  out.rows.push_back(header);
+  const size_t columns = header.size();
+  out.rows.push_back(std::move(header));
 
   for (const Student& student : students) {
     StudentYear year;
     if ((failed = loadStudentYear(file, student.slot, year))) return;
     ExportRow row{ExportCell::number(student.slot, 0), text(student.name)};
-    row.reserve(header.size());
+    row.reserve(columns);
     for (const StudentYear::Day& day : year.days)
       row.push_back(make.cell(Kind::DayCode, day.code, [&] {
         return std::string(kAttendanceExport) + ", slot " + std::to_string(student.slot) + " (" + student.name + "), " +
@@ -361,12 +370,13 @@ void gradeTables(const GradeBook& book, const std::vector<Student>& students, Ce
       header.push_back(text(heading({categoryName(c), subcategoryName(c, s), "average"})));
     }
   }
-  out.grades.rows.push_back(header);
+  const size_t columns = header.size();
+  out.grades.rows.push_back(std::move(header));
 
   for (size_t k = 0; k < students.size(); ++k) {
     const Student& student = students[k];
     ExportRow row{ExportCell::number(student.slot, 0), text(student.name)};
-    row.reserve(header.size());
+    row.reserve(columns);
     for (const ItemColumn& column : itemColumns) {
       std::string slot = column.item->grade(student.slot);
       if (!holdsGrade(slot)) {

@@ -20,20 +20,23 @@ constexpr const char* kWorkbookExport = "tallywick.xlsx";
 
 // One cell of an exported table, typed as a sheet should read it.
 struct ExportCell {
-  enum class Kind {
+  enum class Kind : unsigned char {
     Empty,    // nothing (a grade slot without a grade, an average the reports show as N/A)
     Text,     // names, addresses, telephones, headings: never a number or a formula
     DayCode,  // an attendance code: text, and "--" is written as it is stored
     Date,     // a date as the files hold it, "MM/DD/YY"; text where it is no real date
     Number    // a figure, written with its decimals
   };
+  // A full book has some 200,000 cells: each is kept small.
   Kind kind = Kind::Empty;
-  std::string text;  // printable UTF-8; for a Number the plain decimal written
-  double value = 0;  // Number: the value as written (rounded to its decimals)
-  int decimals = 0;  // Number
+  unsigned char decimals = 0;  // Number
+  std::string text;            // printable UTF-8; for a Number the plain decimal written
 
+  // The value rounded to its decimals, as written (a sum over the sheet then
+  // agrees with one over the CSV).
   static ExportCell number(double value, int decimals);
-  static ExportCell textOf(Kind kind, std::string text) { return {kind, std::move(text), 0, 0}; }
+  static ExportCell textOf(Kind kind, std::string text) { return {kind, 0, std::move(text)}; }
+  double value() const;  // Number
 };
 using ExportRow = std::vector<ExportCell>;
 

@@ -135,7 +135,7 @@ lxw_error writeBook(const std::string& file, const std::string& privateFolder,
         switch (cell.kind) {
           case Kind::Empty: break;
           case Kind::Number:
-            keep(worksheet_write_number(sheet, at, column, cell.value, numbers[std::clamp(cell.decimals, 0, 2)]));
+            keep(worksheet_write_number(sheet, at, column, cell.value(), numbers[std::min<int>(cell.decimals, 2)]));
             break;
           case Kind::Date:
             if (sheetDate(cell.text, day)) {

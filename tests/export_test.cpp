@@ -3,11 +3,14 @@
 // the refusals, and the replacement of a file under a crash.
 #include "main/export.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -371,6 +374,250 @@ TEST_F(ExportTest, ACrashOrFailureAtAnyChangingCallLeavesEachFileOldOrNew) {
   fs.reset();
   ASSERT_EQ(exportClassRecords(fs, "out", said), 0) << said;
   EXPECT_EQ(exportedBytes(), next);
+}
+
+// Names others may have left in the export folder: links to every data file
+// and to another file of the user, at the names the old export wrote through
+// (NAME.csv.new) and at the final names. None of their targets may change,
+// and every file written is a new regular file of the user's alone.
+TEST_F(ExportTest, PlantedLinksNeverReachADataFileOrAnotherFile) {
+  addStudent("Adams, Amy");
+  setItem(1, 1, 1, "09/10/96", "Quiz", "1", {{1, "80"}});
+  writeDataFiles();
+  folder.write("letter.txt", "my own file\n");
+  std::vector<std::string> targets = {"letter.txt"};
+  for (const DataFile& file : dataFiles()) targets.push_back(file.name);
+  const char* names[] = {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport, kWorkbookExport};
+  for (bool atFinalName : {false, true}) {
+    for (const std::string& target : targets) {
+      SCOPED_TRACE(target + (atFinalName ? " at the final names" : " at NAME.new"));
+      std::map<std::string, std::string> before;
+      for (const std::string& t : targets) before[t] = folder.read(t);
+      std::filesystem::remove_all(folder.file("out"));
+      std::filesystem::create_directory(folder.file("out"));
+      for (const char* name : names)
+        std::filesystem::create_symlink(folder.file(target),
+                                        folder.file(std::string("out/") + name + (atFinalName ? "" : ".new")));
+      std::string said;
+      ASSERT_EQ(exportClassRecords(realFileSystem(), "out", said), 0) << said;
+      for (const std::string& t : targets) EXPECT_EQ(folder.read(t), before[t]) << t << " was changed";
+      for (const char* name : names) {
+        struct stat info;
+        ASSERT_EQ(::lstat(folder.file(std::string("out/") + name).c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << name << " is still a link";
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(folder.file("out")))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary is left: " << entry.path();
+    }
+  }
+}
+
+// A FIFO at the old temporary name and one at a final name: never opened
+// (the export neither blocks nor writes into a pipe), and replaced by files.
+TEST_F(ExportTest, AFifoAtAnyNameIsNeverWrittenInto) {
+  addStudent("Adams, Amy");
+  writeDataFiles();
+  std::filesystem::create_directory(folder.file("out"));
+  ASSERT_EQ(::mkfifo(folder.file("out/roster.csv.new").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(folder.file("out/grades.csv").c_str(), 0600), 0);
+  // Readers keep the pipes open, so an export that opened them would not
+  // block but write into them.
+  int reader = ::open(folder.file("out/roster.csv.new").c_str(), O_RDONLY | O_NONBLOCK);
+  int gradesReader = ::open(folder.file("out/grades.csv").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(gradesReader, 0);
+  std::string said;
+  EXPECT_EQ(exportClassRecords(realFileSystem(), "out", said), 0) << said;
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the export wrote into the FIFO at roster.csv.new";
+  EXPECT_LE(::read(gradesReader, &byte, 1), 0) << "the export wrote into the FIFO at grades.csv";
+  ::close(reader);
+  ::close(gradesReader);
+  struct stat info;
+  ASSERT_EQ(::lstat(folder.file("out/roster.csv").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_EQ(::lstat(folder.file("out/grades.csv").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_TRUE(test::readCsv(folder.read("out/grades.csv")).ok());
+}
+
+TEST_F(ExportTest, AnOldFileReadableByOthersBecomesTheUsersAlone) {
+  addStudent("Adams, Amy");
+  writeDataFiles();
+  std::filesystem::create_directory(folder.file("out"));
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport, kWorkbookExport}) {
+    folder.write(std::string("out/") + name, "old");
+    ASSERT_EQ(::chmod(folder.file(std::string("out/") + name).c_str(), 0666), 0);
+  }
+  std::string said;
+  ASSERT_EQ(exportClassRecords(realFileSystem(), "out", said), 0) << said;
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport, kWorkbookExport}) {
+    struct stat info;
+    ASSERT_EQ(::stat(folder.file(std::string("out/") + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+  }
+}
+
+// What a sheet would run or garble: formulas behind an apostrophe (but the
+// day code "--"), every text quoted, control bytes as blanks and bytes that
+// are not UTF-8 as U+FFFD (UTF-8 as written), each noted; grades as the
+// reports count them, each one that is not a plain number listed.
+TEST_F(ExportTest, EveryCellAsASheetShouldReadItAndEveryChangeNoted) {
+  addStudent("=HYPERLINK(\"http://x\"), Eve");  // slot 1
+  addStudent("Bell, Jos\xC3\xA9");              // slot 2: UTF-8 passes
+  addStudent("Cole, C\x1B[31my\x07");           // slot 3: ESC and BEL
+  students[0].telephone = fitToWidth("=1+1", rosterField::Telephone);
+  students[0].streetAddress = fitToWidth("@SUM(A1)", rosterField::StreetAddress);
+  students[1].cityState = fitToWidth("+Town", rosterField::CityState);
+  students[1].contactName = fitToWidth("-Pat", rosterField::ContactName);
+  students[2].zipCode = fitToWidth("0213\xE9", rosterField::ZipCode);  // a Latin-1 byte
+  students[2].telephone = std::string("555\r\n0100") + std::string(4, ' ');
+  setCode(1, 1, "=1");
+  setCode(2, 1, "-x");
+  setCode(3, 3, "\r\n");
+  setItem(1, 1, 1, "09/10/96", "=cmd", "1", {{1, "A+"}, {2, "1e2"}, {3, " 88"}});
+  setItem(1, 1, 2, "09/11/96", "", "2", {{1, "."}, {2, std::string("\0\0", 2) + "7"}, {3, "92.5"}});
+  setItem(1, 1, 3, "09/12/96", "", "1", {{1, "-5"}, {2, ""}, {3, "100"}});
+  writeDataFiles();
+  std::string said;
+  std::vector<std::string> notes;
+  ASSERT_EQ(exportClassRecords(realFileSystem(), "out", said, &notes), 0) << said;
+
+  std::string roster = folder.read("out/roster.csv");
+  EXPECT_NE(roster.find("\r\n1,\"'=HYPERLINK(\"\"http://x\"\"), Eve\",\"'=HYPERLINK(\"\"http://x\"\")\",\"Eve\","),
+            std::string::npos)
+      << roster;
+  CsvTable table = test::readCsv(roster);
+  ASSERT_TRUE(table.ok()) << table.error;
+  EXPECT_EQ(table.at(1, "Telephone"), "'=1+1");
+  EXPECT_EQ(table.at(1, "Street address"), "'@SUM(A1)");
+  EXPECT_EQ(table.at(2, "Name"), "Bell, Jos\xC3\xA9");
+  EXPECT_EQ(table.at(2, "City/State"), "'+Town");
+  EXPECT_EQ(table.at(2, "Contact name"), "'-Pat");
+  EXPECT_EQ(table.at(3, "Name"), "Cole, C [31my");
+  EXPECT_EQ(table.at(3, "Zip code"), "0213\xEF\xBF\xBD");
+  EXPECT_EQ(table.at(3, "Telephone"), "555  0100");
+
+  CsvTable attendance = exported(kAttendanceExport);
+  ASSERT_TRUE(attendance.ok()) << attendance.error;
+  EXPECT_EQ(attendance.rows[1][2], "'=1");
+  EXPECT_EQ(attendance.rows[1][3], "'-x");
+  EXPECT_EQ(attendance.rows[1][4], "--") << "the day code as stored";
+  EXPECT_EQ(attendance.rows[3][4], "") << "CR LF as two blanks, trailing blanks dropped";
+
+  CsvTable grades = exported(kGradesExport);
+  ASSERT_TRUE(grades.ok()) << grades.error;
+  ASSERT_EQ(grades.rows[0].size(), 2u + 3u + 2u);
+  EXPECT_EQ(grades.rows[0][2], "Category One | Homework | 09/10/96 | =cmd | weight 1")
+      << "a formula-like part inside a text is no formula";
+  EXPECT_EQ(std::vector<std::string>(grades.rows[1].begin(), grades.rows[1].begin() + 5),
+            (std::vector<std::string>{"1", "'=HYPERLINK(\"http://x\"), Eve", "0.00", "0.00", "-5.00"}));
+  EXPECT_EQ(std::vector<std::string>(grades.rows[2].begin() + 2, grades.rows[2].begin() + 5),
+            (std::vector<std::string>{"1.00", "0.00", "0.00"}))
+      << "1e2 counts 1; NULs then 7 count 0; five blanks are a cleared grade of 0";
+  EXPECT_EQ(std::vector<std::string>(grades.rows[3].begin() + 2, grades.rows[3].begin() + 5),
+            (std::vector<std::string>{"88.00", "92.50", "100.00"}));
+  // Numbers unquoted, so a sheet takes them as numbers.
+  EXPECT_NE(folder.read("out/grades.csv").find(",0.00,0.00,-5.00,"), std::string::npos);
+
+  std::string all;
+  for (const std::string& note : notes) all += note + "\n";
+  for (const char* expected : {
+           "grades.csv, slot 1 (=HYPERLINK(\"http://x\"), Eve), Category One | Homework | 09/10/96 | =cmd | weight 1: "
+           "the grade \"A+\" is not a plain number; exported as 0.00, the value the reports count\n",
+           "grades.csv, slot 2 (Bell, Jos\xC3\xA9), Category One | Homework | 09/10/96 | =cmd | weight 1: the grade "
+           "\"1e2\" is not a plain number; exported as 1.00",
+           "slot 3 (Cole, C [31my), Category One | Homework | 09/10/96 | =cmd | weight 1: the grade \" 88\"",
+           "slot 1 (=HYPERLINK(\"http://x\"), Eve), Category One | Homework | 09/11/96 |  | weight 2: the grade \".\"",
+           "slot 2 (Bell, Jos\xC3\xA9), Category One | Homework | 09/11/96 |  | weight 2: the grade \"\\x00\\x007\"",
+           "roster.csv, slot 3, Name: \"Cole, C\\x1B[31my\\x07\" exported as \"Cole, C [31my\" (2 control characters "
+           "as blanks)\n",
+           "roster.csv, slot 3 (Cole, C [31my), Zip code: \"0213\\xE9\" exported as \"0213\xEF\xBF\xBD\" (1 byte that "
+           "is "
+           "not UTF-8 as U+FFFD)\n",
+           "roster.csv, slot 3 (Cole, C [31my), Telephone: \"555\\x0D\\x0A0100\" exported as \"555  0100\"",
+           "attendance.csv, slot 3 (Cole, C [31my), 09/03/96: \"\\x0D\\x0A\" exported as \"\" (2 control characters "
+           "as blanks)\n",
+       })
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nnot in:\n" << all;
+  EXPECT_EQ(all.find("92.5"), std::string::npos) << "plain numbers are not listed";
+  EXPECT_EQ(all.find("-5"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Bell, Jos\xC3\xA9): \""), std::string::npos) << "valid UTF-8 is no change";
+  EXPECT_EQ(all.find('\x1B'), std::string::npos) << "no raw control byte reaches standard error";
+}
+
+TEST_F(ExportTest, ItemsHaveTheirDetailsAsNumbersInARowEachForTheGradeColumns) {
+  addStudent("Adams, Amy");
+  nameCategory(1, "Reading");
+  setItem(1, 3, 2, "09/22/96", "Test \"A\"", "3", {{1, "90"}});
+  setItem(2, 1, 144, "10/01/96", "Last", "2", {{1, "70"}});
+  ASSERT_EQ(exportTo("out"), 0);
+  CsvTable items = exported(kItemsExport);
+  ASSERT_TRUE(items.ok()) << items.error;
+  EXPECT_EQ(items.rows, (std::vector<std::vector<std::string>>{
+                            {"Column", "Heading", "Category", "Subcategory", "Item", "Date", "Comment", "Weight"},
+                            {"3", "Reading | Tests | 09/22/96 | Test \"A\" | weight 3", "Reading", "Tests", "2",
+                             "09/22/96", "Test \"A\"", "3"},
+                            {"4", "Category Two | Homework | 10/01/96 | Last | weight 2", "Category Two", "Homework",
+                             "144", "10/01/96", "Last", "2"},
+                        }));
+  CsvTable grades = exported(kGradesExport);
+  EXPECT_EQ(grades.rows[0][2], items.rows[1][1]) << "column 3 of grades.csv";
+  EXPECT_EQ(grades.rows[0][3], items.rows[2][1]);
+  EXPECT_NE(folder.read("out/items.csv").find("\r\n3,\"Reading | Tests"), std::string::npos);
+}
+
+// A data file of the right size whose records cannot be what the programs
+// wrote: the file and the record are named, and nothing is exported.
+TEST_F(ExportTest, DamagedRecordsOfTheRightSizeAreNamedAndNothingIsExported) {
+  addStudent("Adams, Amy");
+  struct Case {
+    const char* file;
+    size_t at;  // byte offset of the damage
+    std::string bytes;
+    const char* said;
+  };
+  const size_t item17 = 16 * kGradeItemRecordLength;
+  const Case cases[] = {
+      {kGradeItemFile, item17, "\x01\x02garbage",
+       "Cannot read grades.dat: record 17 is damaged (its date \"\\x01\\x02garbag\" is neither MM/DD/YY nor the "
+       "undated mark XX/XX/XX)"},
+      {kGradeItemFile, item17, "13/01/96", "Cannot read grades.dat: record 17 is damaged (its date \"13/01/96\""},
+      {kGradeItemFile, item17 + 268, "0  ",
+       "Cannot read grades.dat: record 17 is damaged (its weight \"0  \" is not one digit from 1 to 9)"},
+      {kGradeItemFile, 5999 * kGradeItemRecordLength - 271 * 6 + 268, "x  ", "Cannot read grades.dat: record 5994"},
+      {kGradeIndexFile, 7 * kGradeIndexRecordLength + 30, " 5900   ",
+       "Cannot read grades.idx: record 8 is damaged (its items would begin at record 5900, outside the 6000 records "
+       "of grades.dat)"},
+      {kGradeIndexFile, 30, "\xff\xfe     ", "Cannot read grades.idx: record 1 is damaged"},
+      {kAttendanceFile, 0, "08/31/96", "Cannot read attend.dat: record 1 is damaged (its date \"08/31/96\" is not"},
+      {kAttendanceFile, 181 * kAttendanceRecordLength, "03/01/97",
+       "Cannot read attend.dat: record 182 is damaged (its date \"03/01/97\" where 02/29/97 belongs)"},
+      {kAttendanceFile, 365 * kAttendanceRecordLength, "08/31/98", "Cannot read attend.dat: record 366"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    writeDataFiles();
+    std::string bytes = folder.read(c.file);
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    folder.write(c.file, bytes);
+    std::string said;
+    EXPECT_EQ(exportClassRecords(realFileSystem(), "out", said), 1);
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_NE(said.find("Nothing was exported."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("out"));
+  }
+  // Random bytes of the right size, as the first fault report had them.
+  writeDataFiles();
+  std::string noise(static_cast<size_t>(kGradeItemRecords) * kGradeItemRecordLength, ' ');
+  unsigned state = 17;
+  for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+  folder.write(kGradeItemFile, noise);
+  std::string said;
+  EXPECT_EQ(exportClassRecords(realFileSystem(), "out", said), 1);
+  EXPECT_EQ(said.rfind("Cannot read grades.dat: record 1 is damaged", 0), 0u) << said;
+  EXPECT_FALSE(folder.exists("out"));
 }
 
 TEST(ExportCommand, WantsExactlyOneFolder) {
