@@ -22,6 +22,7 @@
 #include "tests/support/csv_reader.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/workbook_reader.h"
 
 namespace tw {
 namespace {
@@ -618,6 +619,76 @@ TEST_F(ExportTest, DamagedRecordsOfTheRightSizeAreNamedAndNothingIsExported) {
   EXPECT_EQ(exportClassRecords(realFileSystem(), "out", said), 1);
   EXPECT_EQ(said.rfind("Cannot read grades.dat: record 1 is damaged", 0), 0u) << said;
   EXPECT_FALSE(folder.exists("out"));
+}
+
+// The workbook read back by Gnumeric: every sheet as it shows equals its CSV
+// file cell by cell (the apostrophe before a formula-like text aside, which
+// the workbook needs not: its texts are string cells); as it holds, the
+// cells have their types: numbers, real dates, texts kept as typed.
+TEST_F(ExportTest, TheWorkbookReadBackByASpreadsheetAgreesWithTheCsvFilesCellByCell) {
+  addStudent("O'Neil, \"Bo\", Jr");             // slot 1: a quote and commas
+  addStudent("=HYPERLINK(\"http://x\"), Eve");  // slot 2: a formula-like name
+  addStudent("Adams, Amy");                     // slot 3
+  students[2].zipCode = fitToWidth("02134", rosterField::ZipCode);
+  students[2].telephone = fitToWidth("=1+1", rosterField::Telephone);
+  students[0].birthDate = fitToWidth("13/45/99", rosterField::BirthDate);
+  setCode(1, 1, "Pr");
+  setCode(2, 2, "Ab");
+  setCode(182, 3, "Ta");
+  nameCategory(1, "Reading");
+  setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "3", {{1, "92.5"}, {2, "80"}, {3, "A+"}});
+  ASSERT_EQ(exportTo("out"), 0);
+
+  test::TempFolder scratch;
+  test::WorkbookSheets shown = test::readWorkbook(folder.file("out/tallywick.xlsx"), scratch.path(), true);
+  ASSERT_EQ(shown.error, "");
+  test::WorkbookSheets held = test::readWorkbook(folder.file("out/tallywick.xlsx"), scratch.path(), false);
+  ASSERT_EQ(held.error, "");
+  const char* files[] = {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport};
+  ASSERT_EQ(shown.sheets.size(), 4u);
+  for (size_t sheet = 0; sheet < 4; ++sheet) {
+    SCOPED_TRACE(files[sheet]);
+    CsvTable csv = test::readCsv(folder.read(std::string("out/") + files[sheet]));
+    ASSERT_TRUE(csv.ok()) << csv.error;
+    const CsvTable& book = shown.sheets[sheet];
+    ASSERT_EQ(book.rows.size(), csv.rows.size());
+    for (size_t r = 0; r < csv.rows.size(); ++r)
+      for (size_t c = 0; c < csv.rows[r].size(); ++c) {
+        std::string expected = csv.rows[r][c];
+        if (expected.size() > 1 && expected[0] == '\'' && std::string("=+-@").find(expected[1]) != std::string::npos)
+          expected.erase(0, 1);
+        std::string got = c < book.rows[r].size() ? book.rows[r][c] : std::string();
+        EXPECT_EQ(got, expected) << "row " << r + 1 << ", column " << c + 1;
+      }
+  }
+  // As the cells hold: the slot and the grades are numbers (92.5, not
+  // "92.50"), the dates real dates (day numbers), the 29 February of 1997 a text, a date
+  // of birth that is no date a text, the zip with its leading zero and the
+  // formula-like texts as typed, never run.
+  const CsvTable& roster = held.sheets[0];
+  EXPECT_EQ(roster.at(1, "Name"), "=HYPERLINK(\"http://x\"), Eve");
+  EXPECT_EQ(roster.at(2, "Zip code"), "02134");
+  EXPECT_EQ(roster.at(2, "Telephone"), "=1+1");
+  EXPECT_EQ(roster.at(2, "Date of birth"), "41000") << "04/01/12 as a date: day 41000 of the sheet";
+  EXPECT_EQ(roster.at(3, "Name"), "O'Neil, \"Bo\", Jr");
+  EXPECT_EQ(roster.at(3, "Date of birth"), "13/45/99");
+  const CsvTable& attendance = held.sheets[1];
+  EXPECT_EQ(attendance.rows[0][2], "35309") << "09/01/96 as a date";
+  EXPECT_EQ(attendance.rows[0][183], "02/29/97");
+  EXPECT_EQ(attendance.rows[2][183], "Ta");
+  EXPECT_EQ(attendance.rows[1][3], "Ab");
+  EXPECT_EQ(attendance.rows[3][2], "Pr");
+  EXPECT_EQ(attendance.rows[3][3], "--");
+  EXPECT_EQ(attendance.at(3, "Present %"), "100");
+  EXPECT_EQ(attendance.at(2, "Tardy %"), "100");
+  EXPECT_EQ(attendance.at(2, "School days"), "1");
+  const CsvTable& grades = held.sheets[2];
+  EXPECT_EQ(grades.rows[3][0], "1");
+  EXPECT_EQ(grades.rows[3][2], "92.5");
+  EXPECT_EQ(grades.rows[1][2], "80");
+  EXPECT_EQ(grades.rows[2][2], "0") << "A+ counts 0";
+  EXPECT_EQ(held.sheets[3].at(1, "Date"), "35323");
+  EXPECT_EQ(held.sheets[3].at(1, "Weight"), "3");
 }
 
 TEST(ExportCommand, WantsExactlyOneFolder) {
