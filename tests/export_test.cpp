@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -457,6 +459,60 @@ TEST_F(ExportTest, AnOldFileReadableByOthersBecomesTheUsersAlone) {
     struct stat info;
     ASSERT_EQ(::stat(folder.file(std::string("out/") + name).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+  }
+}
+
+// A real limit on the size of a file, as `ulimit -f` sets it (the command
+// ignores SIGXFSZ, as this test does). The workbook library's own copy of a
+// sheet is the largest file made: it meets the limit first, also where every
+// file the export writes would fit, and a workbook packed from a cut copy
+// must not pass for whole. Each time: status 1, the file and the sheet named,
+// the old files as they were and nothing else left in the folder.
+TEST_F(ExportTest, AFileSizeLimitIsToldAndLeavesTheOldFilesAndNoTemporary) {
+  for (int k = 1; k <= kRosterSlots; ++k) {
+    addStudent("Pupil, No " + std::to_string(k));
+    for (int day = 1; day <= kAttendanceDays; ++day) setCode(day, k, day % 7 ? "Pr" : "Ab");
+  }
+  ASSERT_EQ(exportTo("out"), 0);
+  const char* names[] = {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport, kWorkbookExport};
+  std::map<std::string, std::string> before;
+  for (const char* name : names) before[name] = folder.read(std::string("out/") + name);
+  setCode(1, 1, "Ta");  // so that a new export would differ
+  writeDataFiles();
+
+  struct Case {
+    rlim_t limit;
+    const char* said;
+  };
+  const Case cases[] = {
+      {10000, "Cannot write out/tallywick.xlsx: File too large (its sheet Roster came out cut short)."},
+      {200000, "Cannot write out/tallywick.xlsx: File too large (its sheet Attendance came out cut short)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    if (c.limit > 100000) {
+      for (const char* name : names) ASSERT_LT(before[name].size(), c.limit) << name << " would not fit";
+    }
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = saved;
+    low.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    std::string said;
+    int status = exportClassRecords(realFileSystem(), "out", said);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, std::string(c.said) + " Nothing was exported.");
+    for (const char* name : names) EXPECT_EQ(folder.read(std::string("out/") + name), before[name]) << name;
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("out"))) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary is left: " << entry.path();
+      ++entries;
+    }
+    EXPECT_EQ(entries, std::size(names));
   }
 }
 
