@@ -677,6 +677,97 @@ TEST_F(ExportTest, DamagedRecordsOfTheRightSizeAreNamedAndNothingIsExported) {
   EXPECT_FALSE(folder.exists("out"));
 }
 
+// A text as a sheet shows it: the apostrophe before a formula-like text is
+// the sheets' own mark for "this cell is text" and not shown.
+std::string asSheetShowsIt(std::string text) {
+  if (text.size() > 1 && text[0] == '\'' && std::string("=+-@\t\r").find(text[1]) != std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+// Each CSV file opened in a sheet, Gnumeric's import guessing the separator
+// and the quoting from the file (it once took "-" for the separator, between
+// quoted names with commas and bare "--" codes): every row has the file's
+// columns, and the names and codes land in their cells.
+TEST_F(ExportTest, EachCsvFileOpensInASheetWithItsColumns) {
+  addStudent("O'Neil, \"Bo\", Jr");
+  addStudent("=HYPERLINK(\"http://x\"), Eve");
+  addStudent("Adams, Amy");
+  setCode(1, 1, "Pr");
+  setCode(3, 2, "Ab");
+  setCode(4, 3, "-x");
+  nameCategory(1, "Reading");
+  setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "3", {{1, "92.5"}, {2, "A+"}});
+  ASSERT_EQ(exportTo("out"), 0);
+
+  test::TempFolder scratch;
+  for (const char* name : {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport}) {
+    SCOPED_TRACE(name);
+    CsvTable file = exported(name);
+    ASSERT_TRUE(file.ok()) << file.error;
+    std::string error;
+    CsvTable sheet = test::openCsvAsSheet(folder.file(std::string("out/") + name), scratch.path(), error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(sheet.rows.size(), file.rows.size());
+    EXPECT_EQ(sheet.rows[0][0], file.rows[0][0]);
+    for (size_t r = 0; r < file.rows.size(); ++r) {
+      ASSERT_EQ(sheet.rows[r].size(), file.rows[r].size()) << "row " << r + 1;
+      EXPECT_EQ(sheet.rows[r][1], asSheetShowsIt(file.rows[r][1])) << "row " << r + 1;
+    }
+    if (std::string(name) != kAttendanceExport) continue;
+    for (size_t r = 1; r < file.rows.size(); ++r)
+      for (size_t c = 2; c < 2 + kAttendanceDays; ++c)
+        EXPECT_EQ(sheet.rows[r][c], asSheetShowsIt(file.rows[r][c])) << "row " << r + 1 << ", column " << c + 1;
+  }
+}
+
+// The workbook as Gnumeric lays it out: on every sheet the header row frozen
+// (and the slot and name beside it where a sheet has them) and bold, the
+// other rows not, and each column at least as wide as its longest text at
+// 7 pixels (5.25 points) a character, the width of a digit in the sheet's
+// font, which is the sheets' unit of column width.
+TEST_F(ExportTest, TheWorkbookKeepsItsHeaderInViewAndBoldAndItsColumnsAsWideAsTheirTexts) {
+  addStudent("Featherstonehaugh-Wolfe, Maximiliana Jo");
+  addStudent("Li, Bo");
+  students[0].streetAddress = fitToWidth("1234 Old Mill Pond Road, Apartment 56", rosterField::StreetAddress);
+  setCode(1, 2, "Pr");
+  nameCategory(1, "Reading");
+  setItem(1, 3, 1, "09/15/96", "Chapter 1 and 2, the long quiz on verbs", "3", {{1, "92.5"}, {2, "100"}});
+  ASSERT_EQ(exportTo("out"), 0);
+
+  test::TempFolder scratch;
+  std::string error;
+  std::vector<test::SheetLayout> layout =
+      test::readWorkbookLayout(folder.file("out/tallywick.xlsx"), scratch.path(), error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(layout.size(), 4u);
+  const char* files[] = {kRosterExport, kAttendanceExport, kGradesExport, kItemsExport};
+  const char* sheets[] = {"Roster", "Attendance", "Grades", "Items"};
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(sheets[k]);
+    const test::SheetLayout& sheet = layout[k];
+    EXPECT_EQ(sheet.name, sheets[k]);
+    EXPECT_EQ(sheet.frozenRows, 1);
+    EXPECT_EQ(sheet.frozenColumns, k < 3 ? 2 : 0);
+    CsvTable file = exported(files[k]);
+    ASSERT_TRUE(file.ok()) << file.error;
+    for (size_t c = 0; c < file.rows[0].size(); ++c) {
+      int column = static_cast<int>(c);
+      EXPECT_TRUE(sheet.bold(0, column)) << "header, column " << c + 1;
+      for (size_t r = 1; r < file.rows.size(); ++r)
+        EXPECT_FALSE(sheet.bold(static_cast<int>(r), column)) << "row " << r + 1;
+      size_t longest = 0;
+      for (const std::vector<std::string>& row : file.rows) {
+        std::string text = asSheetShowsIt(row[c]);
+        longest = std::max<size_t>(longest, static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+                                     return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+                                   })));
+      }
+      EXPECT_GE(sheet.width(column), 5.25 * static_cast<double>(longest)) << "column " << c + 1;
+    }
+  }
+}
+
 // The workbook read back by Gnumeric: every sheet as it shows equals its CSV
 // file cell by cell (the apostrophe before a formula-like text aside, which
 // the workbook needs not: its texts are string cells); as it holds, the
@@ -710,9 +801,7 @@ TEST_F(ExportTest, TheWorkbookReadBackByASpreadsheetAgreesWithTheCsvFilesCellByC
     ASSERT_EQ(book.rows.size(), csv.rows.size());
     for (size_t r = 0; r < csv.rows.size(); ++r)
       for (size_t c = 0; c < csv.rows[r].size(); ++c) {
-        std::string expected = csv.rows[r][c];
-        if (expected.size() > 1 && expected[0] == '\'' && std::string("=+-@").find(expected[1]) != std::string::npos)
-          expected.erase(0, 1);
+        std::string expected = asSheetShowsIt(csv.rows[r][c]);
         std::string got = c < book.rows[r].size() ? book.rows[r][c] : std::string();
         EXPECT_EQ(got, expected) << "row " << r + 1 << ", column " << c + 1;
       }

@@ -3,13 +3,17 @@
 // show (their number formats applied: "87.50", "09/01/96") or as they hold
 // (a number plainly, "87.5"; a date as yyyy/mm/dd; a text as it is). The
 // text is then read with the strict reader, so a sheet ssconvert could not
-// write as CSV fails the test.
+// write as CSV fails the test. The layout (frozen panes, bold cells, column
+// widths) comes from the same program's own file format.
 #pragma once
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,22 +33,26 @@ struct WorkbookSheets {
   std::string error;             // empty when every sheet was read
 };
 
-// `scratch` is a folder of the test's own for ssconvert's output (and HOME).
+// Runs ssconvert in `scratch` (a folder of the test's own, also its HOME);
+// empty when it worked, else what it said.
+inline std::string runSsconvert(const std::string& scratch, const std::string& arguments) {
+  std::string command = "cd " + shellWord(scratch) + " && rm -f sheet.csv* && HOME=" + shellWord(scratch) +
+                        " ssconvert " + arguments + " >ssconvert.log 2>&1";
+  int status = std::system(command.c_str());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  std::ifstream log(scratch + "/ssconvert.log");
+  std::stringstream said;
+  said << log.rdbuf();
+  return "ssconvert failed (the gnumeric package is needed): " + said.str();
+}
+
 inline WorkbookSheets readWorkbook(const std::string& workbook, const std::string& scratch, bool asShown) {
   WorkbookSheets out;
   std::string options = asShown ? "separator=, format=preserve quoting-mode=auto eol=windows"
                                 : "separator=, format=raw quoting-mode=auto eol=windows";
-  std::string command = "cd " + shellWord(scratch) + " && rm -f sheet.csv.* && HOME=" + shellWord(scratch) +
-                        " ssconvert --export-type=Gnumeric_stf:stf_assistant -O " + shellWord(options) + " -S " +
-                        shellWord(workbook) + " sheet.csv >ssconvert.log 2>&1";
-  int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::ifstream log(scratch + "/ssconvert.log");
-    std::stringstream said;
-    said << log.rdbuf();
-    out.error = "ssconvert failed (the gnumeric package is needed): " + said.str();
-    return out;
-  }
+  out.error = runSsconvert(scratch, "--export-type=Gnumeric_stf:stf_assistant -O " + shellWord(options) + " -S " +
+                                        shellWord(workbook) + " sheet.csv");
+  if (!out.error.empty()) return out;
   for (int sheet = 0;; ++sheet) {
     std::ifstream file(scratch + "/sheet.csv." + std::to_string(sheet), std::ios::binary);
     if (!file) break;
@@ -55,6 +63,99 @@ inline WorkbookSheets readWorkbook(const std::string& workbook, const std::strin
   }
   if (out.sheets.empty() && out.error.empty()) out.error = "ssconvert wrote no sheet";
   return out;
+}
+
+// A CSV file opened as a sheet opens it: the separator and the quoting
+// guessed by Gnumeric's import, each cell as it then holds (raw).
+inline CsvTable openCsvAsSheet(const std::string& csv, const std::string& scratch, std::string& error) {
+  error = runSsconvert(scratch, "--export-type=Gnumeric_stf:stf_assistant -O " +
+                                    shellWord("separator=, format=raw quoting-mode=always eol=windows") + " " +
+                                    shellWord(csv) + " sheet.csv");
+  if (!error.empty()) return {};
+  std::ifstream file(scratch + "/sheet.csv", std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  CsvTable table = readCsv(bytes.str());
+  if (!table.ok()) error = table.error;
+  return table;
+}
+
+// How a sheet is laid out, as Gnumeric reads it.
+struct SheetLayout {
+  std::string name;
+  int frozenRows = 0, frozenColumns = 0;
+  double defaultWidth = 0;       // points
+  std::map<int, double> widths;  // column -> points, where set
+  struct Region {
+    int firstColumn, firstRow, lastColumn, lastRow;
+    bool bold;
+  };
+  std::vector<Region> regions;
+
+  double width(int column) const {
+    auto found = widths.find(column);
+    return found == widths.end() ? defaultWidth : found->second;
+  }
+  bool bold(int row, int column) const {
+    for (const Region& r : regions)
+      if (row >= r.firstRow && row <= r.lastRow && column >= r.firstColumn && column <= r.lastColumn) return r.bold;
+    return false;
+  }
+};
+
+inline std::vector<SheetLayout> readWorkbookLayout(const std::string& workbook, const std::string& scratch,
+                                                   std::string& error) {
+  error = runSsconvert(scratch, "--export-type=Gnumeric_XmlIO:sax " + shellWord(workbook) + " book.gnumeric");
+  if (!error.empty()) return {};
+  std::string xml;
+  gzFile file = gzopen((scratch + "/book.gnumeric").c_str(), "rb");
+  if (!file) {
+    error = "cannot open book.gnumeric";
+    return {};
+  }
+  char piece[65536];
+  for (int n; (n = gzread(file, piece, sizeof piece)) > 0;) xml.append(piece, static_cast<size_t>(n));
+  gzclose(file);
+
+  auto columnNumber = [](const std::string& letters) {
+    int n = 0;
+    for (char c : letters) n = n * 26 + (c - 'A' + 1);
+    return n - 1;
+  };
+  std::vector<SheetLayout> sheets;
+  const std::string kSheet = "<gnm:Sheet ";
+  for (size_t at = xml.find(kSheet); at != std::string::npos;) {
+    size_t next = xml.find(kSheet, at + 1);
+    std::string part = xml.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    SheetLayout sheet;
+    std::smatch m;
+    if (std::regex_search(part, m, std::regex("<gnm:Name>([^<]*)</gnm:Name>"))) sheet.name = m[1];
+    if (std::regex_search(part, m, std::regex("UnfrozenTopLeft=\"([A-Z]+)([0-9]+)\""))) {
+      sheet.frozenColumns = columnNumber(m[1]);
+      sheet.frozenRows = std::stoi(m[2]) - 1;
+    }
+    if (std::regex_search(part, m, std::regex("<gnm:Cols DefaultSizePts=\"([0-9.]+)\"")))
+      sheet.defaultWidth = std::stod(m[1]);
+    std::regex column("<gnm:ColInfo ([^>]*)/>"), number("(No|Unit|Count)=\"([0-9.]+)\"");
+    for (std::sregex_iterator i(part.begin(), part.end(), column), end; i != end; ++i) {
+      std::map<std::string, double> attributes{{"Count", 1}};
+      std::string tag = (*i)[1];
+      for (std::sregex_iterator a(tag.begin(), tag.end(), number); a != end; ++a)
+        attributes[(*a)[1]] = std::stod((*a)[2]);
+      int first = static_cast<int>(attributes["No"]);
+      for (int c = first; c < first + static_cast<int>(attributes["Count"]); ++c) sheet.widths[c] = attributes["Unit"];
+    }
+    std::regex region(
+        "<gnm:StyleRegion startCol=\"([0-9]+)\" startRow=\"([0-9]+)\" endCol=\"([0-9]+)\" endRow=\"([0-9]+)\">"
+        "\\s*<gnm:Style [^>]*>\\s*<gnm:Font [^>]*Bold=\"([01])\"");
+    for (std::sregex_iterator i(part.begin(), part.end(), region), end; i != end; ++i)
+      sheet.regions.push_back(
+          {std::stoi((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4]), (*i)[5] == "1"});
+    sheets.push_back(std::move(sheet));
+  }
+  if (sheets.empty()) error = "no sheet in book.gnumeric";
+  return sheets;
 }
 
 }  // namespace tw::test
