@@ -383,13 +383,16 @@ void gradeTables(const GradeBook& book, const std::vector<Student>& students, Ce
         row.emplace_back();
         continue;
       }
-      // The value every report counts (five blanks, a cleared grade, are 0),
-      // in the student item report's figures.
+      // The value every report counts, in the student item report's figures.
+      // Five blanks (a grade cleared before an emptied cell was saved as no
+      // grade) show as nothing on the screens yet count 0: listed too.
       row.push_back(ExportCell::number(numericValue(slot), 2));
-      if (!isPlainNumber(slot) && slot != std::string(kGradeSlotLength, ' '))
+      if (!isPlainNumber(slot)) {
+        std::string typed = withoutTrailingBlanks(slot);
         make.note(std::string(kGradesExport) + ", slot " + std::to_string(student.slot) + " (" + student.name + "), " +
-                  column.heading + ": the grade \"" + escapedForMessage(withoutTrailingBlanks(slot)) +
+                  column.heading + ": the grade \"" + escapedForMessage(typed.empty() ? slot : typed) +
                   "\" is not a plain number; exported as " + row.back().text + ", the value the reports count");
+      }
     }
     for (const AverageColumn& column : averageColumns) {
       size_t ci = static_cast<size_t>(column.category - 1);

@@ -167,17 +167,23 @@ TEST_F(ExportTest, AttendanceHasEveryDayAndTheSummaryFiguresOfEachStudent) {
 
 TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
   addStudent("Adams, Amy");  // slot 1: 80 with weight 1 and 90 with weight 3
-  addStudent("Baker, Bo");   // slot 2: no grade anywhere
-  addStudent("Cole, Cy");    // slot 3: a cleared grade, and grades in a category still named "Cat..."
+  addStudent("Baker, Bo");   // slot 2: no grade anywhere, one of them a cell emptied in the grid
+  addStudent("Cole, Cy");    // slot 3: five blanks (cleared, as once saved), grades in a category named "Cat..."
   nameCategory(1, "Reading");
-  setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "1", {{1, "80"}, {3, ""}});
+  setItem(1, 3, 1, "09/15/96", "Chapter 1, quiz", "1", {{1, "80"}, {2, std::string(kNoGrade)}, {3, ""}});
   setItem(1, 3, 2, "09/22/96", "Test \"A\"", "3", {{1, "90"}});
   setItem(1, 1, 1, "09/10/96", "", "1", {});                   // dated, no grades: a column, no averages
   setItem(2, 4, 144, "10/01/96", "Last", "2", {{3, "70.5"}});  // Category Two, the last item in use
   setItem(1, 2, 5, "XX/XX/XX", "", "1", {{1, "10"}});          // undated: no column, yet counted as the report counts
+  writeDataFiles();
   std::string said;
-  ASSERT_EQ(exportTo("out", &said), 0);
+  std::vector<std::string> notes;
+  ASSERT_EQ(exportClassRecords(realFileSystem(), "out", said, &notes), 0) << said;
   EXPECT_NE(said.find("4 dated grade items"), std::string::npos) << said;
+  EXPECT_EQ(notes, (std::vector<std::string>{"grades.csv, slot 3 (Cole, Cy), Reading | Tests | 09/15/96 | Chapter 1, "
+                                             "quiz | weight 1: the grade \"     \" is not a plain number; exported as "
+                                             "0.00, the value the reports count"}))
+      << "a grade that shows as nothing and counts 0 is listed; no grade is not";
 
   CsvTable table = exported(kGradesExport);
   ASSERT_TRUE(table.ok()) << table.error;
@@ -192,10 +198,10 @@ TEST_F(ExportTest, GradesHaveADatedItemPerColumnAndTheReportsWeightedAverages) {
             (std::vector<std::string>{"1", "Adams, Amy", "", "80.00", "90.00", "", "72.00", "10.00", "87.50", "", ""}))
       << "(80 + 270) / (2 + 2) = 87.50 under Tests; the category adds the undated item's 10: 360 / 5";
   EXPECT_EQ(table.rows[2], (std::vector<std::string>{"2", "Baker, Bo", "", "", "", "", "", "", "", "", ""}))
-      << "empty wherever the report shows N/A";
+      << "empty wherever the report shows N/A, an emptied cell (\"-----\") too";
   EXPECT_EQ(table.rows[3],
             (std::vector<std::string>{"3", "Cole, Cy", "", "0.00", "", "70.50", "0.00", "", "0.00", "70.50", "70.50"}))
-      << "five blanks are a grade of 0";
+      << "five blanks count 0, as in the reports";
   // The comment's comma and quotes as they stand in the file.
   EXPECT_NE(folder.read("out/grades.csv").find(",\"Reading | Tests | 09/15/96 | Chapter 1, quiz | weight 1\","),
             std::string::npos);
