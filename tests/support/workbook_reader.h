@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/csv_reader.h"
@@ -117,41 +117,57 @@ inline std::vector<SheetLayout> readWorkbookLayout(const std::string& workbook, 
   for (int n; (n = gzread(file, piece, sizeof piece)) > 0;) xml.append(piece, static_cast<size_t>(n));
   gzclose(file);
 
-  auto columnNumber = [](const std::string& letters) {
-    int n = 0;
-    for (char c : letters) n = n * 26 + (c - 'A' + 1);
-    return n - 1;
+  // The value of an attribute in a tag, or "".
+  auto attribute = [](std::string_view tag, const std::string& name) -> std::string {
+    size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string_view::npos) return {};
+    at += name.size() + 3;
+    return std::string(tag.substr(at, tag.find('"', at) - at));
+  };
+  // Each tag of this name in the text, from "<" to ">".
+  auto tags = [](std::string_view text, const std::string& name) {
+    std::vector<std::string_view> found;
+    for (size_t at = text.find("<" + name + " "); at != std::string_view::npos;
+         at = text.find("<" + name + " ", at + 1))
+      found.push_back(text.substr(at, text.find('>', at) + 1 - at));
+    return found;
   };
   std::vector<SheetLayout> sheets;
   const std::string kSheet = "<gnm:Sheet ";
   for (size_t at = xml.find(kSheet); at != std::string::npos;) {
     size_t next = xml.find(kSheet, at + 1);
-    std::string part = xml.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    std::string_view part = std::string_view(xml).substr(at, next == std::string::npos ? std::string::npos : next - at);
     at = next;
     SheetLayout sheet;
-    std::smatch m;
-    if (std::regex_search(part, m, std::regex("<gnm:Name>([^<]*)</gnm:Name>"))) sheet.name = m[1];
-    if (std::regex_search(part, m, std::regex("UnfrozenTopLeft=\"([A-Z]+)([0-9]+)\""))) {
-      sheet.frozenColumns = columnNumber(m[1]);
-      sheet.frozenRows = std::stoi(m[2]) - 1;
+    size_t name = part.find("<gnm:Name>");
+    if (name != std::string_view::npos) {
+      name += 10;
+      sheet.name = std::string(part.substr(name, part.find('<', name) - name));
     }
-    if (std::regex_search(part, m, std::regex("<gnm:Cols DefaultSizePts=\"([0-9.]+)\"")))
-      sheet.defaultWidth = std::stod(m[1]);
-    std::regex column("<gnm:ColInfo ([^>]*)/>"), number("(No|Unit|Count)=\"([0-9.]+)\"");
-    for (std::sregex_iterator i(part.begin(), part.end(), column), end; i != end; ++i) {
-      std::map<std::string, double> attributes{{"Count", 1}};
-      std::string tag = (*i)[1];
-      for (std::sregex_iterator a(tag.begin(), tag.end(), number); a != end; ++a)
-        attributes[(*a)[1]] = std::stod((*a)[2]);
-      int first = static_cast<int>(attributes["No"]);
-      for (int c = first; c < first + static_cast<int>(attributes["Count"]); ++c) sheet.widths[c] = attributes["Unit"];
+    for (std::string_view tag : tags(part, "gnm:FreezePanes")) {
+      std::string corner = attribute(tag, "UnfrozenTopLeft");  // "C2"
+      size_t digits = corner.find_first_of("0123456789");
+      int column = 0;
+      for (size_t i = 0; i < digits && i < corner.size(); ++i) column = column * 26 + (corner[i] - 'A' + 1);
+      sheet.frozenColumns = column - 1;
+      sheet.frozenRows = digits == std::string::npos ? 0 : std::stoi(corner.substr(digits)) - 1;
     }
-    std::regex region(
-        "<gnm:StyleRegion startCol=\"([0-9]+)\" startRow=\"([0-9]+)\" endCol=\"([0-9]+)\" endRow=\"([0-9]+)\">"
-        "\\s*<gnm:Style [^>]*>\\s*<gnm:Font [^>]*Bold=\"([01])\"");
-    for (std::sregex_iterator i(part.begin(), part.end(), region), end; i != end; ++i)
-      sheet.regions.push_back(
-          {std::stoi((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4]), (*i)[5] == "1"});
+    for (std::string_view tag : tags(part, "gnm:Cols"))
+      sheet.defaultWidth = std::stod(attribute(tag, "DefaultSizePts"));
+    for (std::string_view tag : tags(part, "gnm:ColInfo")) {
+      int first = std::stoi(attribute(tag, "No"));
+      std::string count = attribute(tag, "Count");
+      for (int c = first; c < first + (count.empty() ? 1 : std::stoi(count)); ++c)
+        sheet.widths[c] = std::stod(attribute(tag, "Unit"));
+    }
+    // A style region, then its style, then the style's font.
+    for (std::string_view tag : tags(part, "gnm:StyleRegion")) {
+      size_t font = part.find("<gnm:Font ", static_cast<size_t>(tag.data() - part.data()));
+      std::string_view fontTag = part.substr(font, part.find('>', font) + 1 - font);
+      sheet.regions.push_back({std::stoi(attribute(tag, "startCol")), std::stoi(attribute(tag, "startRow")),
+                               std::stoi(attribute(tag, "endCol")), std::stoi(attribute(tag, "endRow")),
+                               attribute(fontTag, "Bold") == "1"});
+    }
     sheets.push_back(std::move(sheet));
   }
   if (sheets.empty()) error = "no sheet in book.gnumeric";
