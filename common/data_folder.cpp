@@ -199,6 +199,42 @@ std::string backupFolderName(const std::tm& now) {
   return name;
 }
 
+namespace {
+
+// The new files under their temporary names, synced, then the marker that
+// lists them: once the marker is in place the reset goes ahead, whatever
+// happens. Gives the failure that came before that point.
+IoResult prepareNewFiles(FileSystem& fs, int firstYear, const std::function<void(const DataFile&)>& beforeEachFile) {
+  for (const DataFile& file : dataFiles()) {
+    if (beforeEachFile) beforeEachFile(file);
+    if (IoResult failed = writeNewFile(fs, file, initialContents(file, firstYear))) return failed;
+  }
+  if (IoResult failed = syncFolder(fs, kHere)) return failed;
+
+  std::string list;
+  for (const DataFile& file : dataFiles()) list += resetTemporaryName(file) + " -> " + file.name + "\n";
+  if (IoResult failed = replaceWholeFile(fs, kResetMarker, list)) {
+    // The marker may be in place even so (only the last sync failed). The new
+    // files may go only once it is gone for sure; if it cannot be taken
+    // away, the reset goes ahead, which it then must.
+    bool markerGone = !fileExists(fs, kResetMarker) || (fs.unlink(kResetMarker) == 0 && !syncFolder(fs, kHere));
+    if (markerGone) return failed;
+  }
+  return std::nullopt;
+}
+
+// What a reset made before its marker was in place goes again; the old files
+// stay as they are.
+void abandonNewFiles(FileSystem& fs, const std::string& backup) {
+  for (const DataFile& file : dataFiles()) {
+    std::string temporary = resetTemporaryName(file);
+    if (fileExists(fs, temporary)) fs.unlink(temporary);
+  }
+  removeBackup(fs, backup);
+}
+
+}  // namespace
+
 ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
                             const std::function<void(const DataFile&)>& beforeEachFile) {
   ResetOutcome outcome;
@@ -216,33 +252,11 @@ ResetOutcome resetDataFiles(FileSystem& fs, int firstYear, const std::tm& now,
   std::string backup;
   if ((outcome.error = makeBackup(fs, now, backup))) return outcome;
 
-  // Until the marker is in place, a failure removes what was made and leaves
-  // the old files as they are.
-  auto giveUp = [&](IoError error) {
-    for (const DataFile& file : dataFiles()) {
-      std::string temporary = resetTemporaryName(file);
-      if (fileExists(fs, temporary)) fs.unlink(temporary);
-    }
-    removeBackup(fs, backup);
+  if (IoResult failed = prepareNewFiles(fs, firstYear, beforeEachFile)) {
+    abandonNewFiles(fs, backup);
     outcome.result = ResetOutcome::Result::NothingReplaced;
-    outcome.error = std::move(error);
+    outcome.error = *failed;
     return outcome;
-  };
-
-  for (const DataFile& file : dataFiles()) {
-    if (beforeEachFile) beforeEachFile(file);
-    if (IoResult failed = writeNewFile(fs, file, initialContents(file, firstYear))) return giveUp(*failed);
-  }
-  if (IoResult failed = syncFolder(fs, kHere)) return giveUp(*failed);
-
-  std::string list;
-  for (const DataFile& file : dataFiles()) list += resetTemporaryName(file) + " -> " + file.name + "\n";
-  if (IoResult failed = replaceWholeFile(fs, kResetMarker, list)) {
-    // The marker may be in place even so (only the last sync failed). The new
-    // files may go only once it is gone for sure; if it cannot be taken
-    // away, the reset goes ahead, which it then must.
-    bool markerGone = !fileExists(fs, kResetMarker) || (fs.unlink(kResetMarker) == 0 && !syncFolder(fs, kHere));
-    if (markerGone) return giveUp(*failed);
   }
 
   outcome.backupFolder = backup;

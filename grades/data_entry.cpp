@@ -194,17 +194,17 @@ std::optional<std::string> itemDateFrom(std::string_view typed) {
   return two(month) + "/" + two(day) + "/" + two(year);
 }
 
-// The new-item screen for item k. Gives the date now stored, or nullopt when
-// the teacher left (or the item could not be written) and it is still undated.
-std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string& shownDate) {
-  Terminal& term = e.term();
-  const std::string today = todaysItemDate(e.s.p.clock);
-  EntryBindings bindings(term);
-  drawFrame(term, e.s.p.clock, gradeFrame(kItemHelp));
-  drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
-  prompt(term, 6, "The date for this item is not set.");
-  MessageLine refusal(message::DateRefused.row);
+// What the new-item screen asks for, as the item will store it.
+struct ItemSettings {
+  std::string date;
+  std::string weight;
+  std::string comment;
+};
 
+// The date (Enter: today), the weight (Enter: 1) and the comment, each asked
+// again after a refused answer; nullopt when the teacher leaves.
+std::optional<ItemSettings> askItemSettings(Terminal& term, const std::string& today) {
+  MessageLine refusal(message::DateRefused.row);
   std::optional<std::string> date = askUntilTaken<std::string>(
       term, refusal, message::DateRefused.fill(),
       [&] {
@@ -232,27 +232,41 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
   term.moveTo(13, 1);
   std::optional<std::string> comment = readEntry(term, gradeItemField::Comment.length, Accept::Text);
   if (!comment) return std::nullopt;
+  return ItemSettings{*date, *weight, *comment};
+}
 
-  prompt(term, 14, "Changing " + shownDate + " to " + *date);
+// Writes the settings into the item's record, read and written back whole.
+IoResult saveItemSettings(GradeItemFile& items, int record, const ItemSettings& settings) {
+  GradeItemRecord item;
+  if (IoResult failed = items.read(record, item)) return failed;
+  item.itemDate = fitToWidth(settings.date, gradeItemField::ItemDate.length);
+  item.comment = fitToWidth(settings.comment, gradeItemField::Comment.length);
+  item.weight = fitToWidth(settings.weight, gradeItemField::Weight.length);
+  return items.write(record, item);
+}
+
+// The new-item screen for item k. Gives the date now stored, or nullopt when
+// the teacher left (or the item could not be written) and it is still undated.
+std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string& shownDate) {
+  Terminal& term = e.term();
+  EntryBindings bindings(term);
+  drawFrame(term, e.s.p.clock, gradeFrame(kItemHelp));
+  drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
+  prompt(term, 6, "The date for this item is not set.");
+  std::optional<ItemSettings> settings = askItemSettings(term, todaysItemDate(e.s.p.clock));
+  if (!settings) return std::nullopt;
+
+  prompt(term, 14, "Changing " + shownDate + " to " + settings->date);
   // Blank-filled to the length of the line it replaces, which would show through.
   term.setColour(role::Help, 0);
   term.writeAt(25, 1, fitToWidth(kItemSaveHelp, kItemHelp.size()));
   if (!confirmed(term, kItemConfirmRow)) return std::nullopt;
 
-  int record = e.chosen.firstItemRecord + k - 1;
-  GradeItemRecord item;
-  IoResult failed = e.items.read(record, item);
-  if (!failed) {
-    item.itemDate = fitToWidth(*date, gradeItemField::ItemDate.length);
-    item.comment = fitToWidth(*comment, gradeItemField::Comment.length);
-    item.weight = fitToWidth(*weight, gradeItemField::Weight.length);
-    failed = e.items.write(record, item);
-  }
-  if (failed) {
+  if (IoResult failed = saveItemSettings(e.items, e.chosen.firstItemRecord + k - 1, *settings)) {
     tellFailure(term, message::ItemNotSaved, *failed);
     return std::nullopt;
   }
-  return item.itemDate;
+  return settings->date;
 }
 
 // The 144 items of the chosen subcategory, read afresh each time they are

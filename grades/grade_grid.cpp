@@ -36,6 +36,13 @@ SelectionList gridNames(const RosterTable& table) {
   return names;
 }
 
+// One cell per student in name order, holding the grade of the student's roster slot.
+GradeCells cellsOf(const RosterTable& table, const GradeItemRecord& item) {
+  std::vector<std::string> slots;
+  for (int i = 1; i <= table.count(); ++i) slots.push_back(item.grade(table.entry(i).slot));
+  return GradeCells(slots);
+}
+
 struct Grid {
   GradeSession& s;
   GradeItemFile& items;
@@ -67,6 +74,21 @@ struct Grid {
   void drawLegend() {
     term().setColour(role::Label, 0);
     term().writeAt(kLegendRow, 1, kLegend);
+  }
+
+  // Everything under the frame: the header, the names, the legend, the
+  // item's comment and the cells. Gives the cells as a selection list.
+  SelectionList draw(const GradeCells& cells, const std::string& comment) {
+    Terminal& t = term();
+    drawHeader();
+    gridNames(s.table).writeAll(t);
+    drawLegend();
+    t.setColour(role::Label, 0);
+    t.writeAt(kCommentRow, 1, comment);
+    SelectionList list;
+    for (int i = 1; i <= cells.count(); ++i) list.items.push_back({cellAt(i), cells.text(i)});
+    list.writeAll(t);
+    return list;
   }
 
   // F2: one key, the digits 1 to 9 written at once, F4 ("E") to cancel; any
@@ -130,18 +152,8 @@ Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& c
     return Next::Redraw;
   }
   grid.weight = stored.weight;
-  grid.drawHeader();
-  gridNames(s.table).writeAll(term);
-  grid.drawLegend();
-  term.setColour(role::Label, 0);
-  term.writeAt(kCommentRow, 1, stored.comment);
-
-  std::vector<std::string> slots;
-  for (int i = 1; i <= s.table.count(); ++i) slots.push_back(stored.grade(s.table.entry(i).slot));
-  GradeCells cells(slots);
-  SelectionList list;
-  for (int i = 1; i <= cells.count(); ++i) list.items.push_back({cellAt(i), cells.text(i)});
-  list.writeAll(term);
+  GradeCells cells = cellsOf(s.table, stored);
+  SelectionList list = grid.draw(cells, stored.comment);
 
   F1Unbound f1(term);
   for (;;) {

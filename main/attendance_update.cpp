@@ -133,6 +133,28 @@ struct PageEntry {
   int selectRecord = 0;
 };
 
+// The dates of a page as the file holds them (a record that cannot be read
+// shows blanks, and the first such failure is kept in *readFailure), with
+// the date asked for selected, else today's when it lies on the page.
+SelectionList datesOf(const AttendanceFile& file, const CellPage& cells, const std::string& today, int selectRecord,
+                      std::string* readFailure) {
+  SelectionList dates = cells.list([&](int record) {
+    AttendanceDayRecord day;
+    if (IoResult failed = file.read(record, day)) {
+      if (readFailure->empty()) *readFailure = message::DatesNotRead.fill({failed->message()});
+      return std::string(kAttendanceDateLength, ' ');
+    }
+    return std::string(day.date());
+  });
+  dates.blankAfterPrevious = false;
+  dates.selected = 1;
+  for (int k = 1; k <= dates.count(); ++k)
+    if (dates.items[static_cast<size_t>(k - 1)].text == today) dates.selected = k;
+  if (cells.holds(selectRecord)) dates.selected = selectRecord - cells.first + 1;
+  dates.previous = dates.selected;
+  return dates;
+}
+
 // One date page, entered afresh as `entry` says: its dates read from the
 // file, and the date asked for selected (after a code was set for it), else
 // today's date when it lies on the page. On a key that leads to another page
@@ -143,23 +165,8 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
   const int page = entry.page;
   const CellPage& cells = pages::kDatePages[static_cast<size_t>(page)];
   const DatePageLayout& layout = kDatePageLayouts[page];
-  const std::string today = todaysDateKey(s.p.clock);
-
   std::string readFailure;
-  SelectionList dates = cells.list([&](int record) {
-    AttendanceDayRecord day;
-    if (IoResult failed = file.read(record, day)) {
-      if (readFailure.empty()) readFailure = message::DatesNotRead.fill({failed->message()});
-      return std::string(kAttendanceDateLength, ' ');
-    }
-    return std::string(day.date());
-  });
-  dates.blankAfterPrevious = false;
-  dates.selected = 1;
-  for (int k = 1; k <= dates.count(); ++k)
-    if (dates.items[static_cast<size_t>(k - 1)].text == today) dates.selected = k;
-  if (cells.holds(entry.selectRecord)) dates.selected = entry.selectRecord - cells.first + 1;
-  dates.previous = dates.selected;
+  SelectionList dates = datesOf(file, cells, todaysDateKey(s.p.clock), entry.selectRecord, &readFailure);
 
   drawFrame(term, s.p.clock, attendanceFrame(layout.help));
   term.setColour(role::Label, 0);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -289,120 +290,161 @@ struct GradeBook {
   std::array<std::array<std::vector<GradeItemRecord>, kSubcategories>, kCategories> items;
 };
 
-void gradeTables(const GradeBook& book, const std::vector<Student>& students, CellMaker& make, ClassExport& out) {
-  auto where = [](std::string what) { return [what = std::move(what)] { return what; }; };
-  std::array<std::string, kCategories> categoryNames;
-  std::array<std::array<std::string, kSubcategories>, kCategories> subcategoryNames;
+// The names of the categories and subcategories, made fit for a sheet.
+struct GradeNames {
+  std::array<std::string, kCategories> categories;
+  std::array<std::array<std::string, kSubcategories>, kCategories> subcategories;
+
+  const std::string& category(int c) const { return categories[static_cast<size_t>(c - 1)]; }
+  const std::string& subcategory(int c, int s) const {
+    return subcategories[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)];
+  }
+};
+
+std::function<std::string()> where(std::string what) {
+  return [what = std::move(what)] { return what; };
+}
+
+GradeNames gradeNamesOf(const GradeIndexTable& index, CellMaker& make) {
+  GradeNames names;
   for (int c = 1; c <= kCategories; ++c) {
     size_t ci = static_cast<size_t>(c - 1);
-    categoryNames[ci] = make.printable(
-        book.index.categoryName(c), where(std::string(kGradeIndexFile) + ", category " + std::to_string(c) + " name"));
+    names.categories[ci] = make.printable(
+        index.categoryName(c), where(std::string(kGradeIndexFile) + ", category " + std::to_string(c) + " name"));
     for (int s = 1; s <= kSubcategories; ++s)
-      subcategoryNames[ci][static_cast<size_t>(s - 1)] = make.printable(
-          book.index.subcategoryName(c, s), where(std::string(kGradeIndexFile) + ", category " + std::to_string(c) +
-                                                  ", subcategory " + std::to_string(s) + " name"));
+      names.subcategories[ci][static_cast<size_t>(s - 1)] = make.printable(
+          index.subcategoryName(c, s), where(std::string(kGradeIndexFile) + ", category " + std::to_string(c) +
+                                             ", subcategory " + std::to_string(s) + " name"));
   }
-  auto categoryName = [&](int c) { return categoryNames[static_cast<size_t>(c - 1)]; };
-  auto subcategoryName = [&](int c, int s) {
-    return subcategoryNames[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)];
-  };
-  auto itemsOf = [&](int c, int s) -> const std::vector<GradeItemRecord>& {
-    return book.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)];
-  };
+  return names;
+}
 
-  // The averages of every student, as the summary report by student has them.
-  using Averages = std::array<CategoryAverages, kCategories>;
-  std::vector<Averages> averages(students.size());
+// The averages of every student, as the summary report by student has them,
+// and which categories and subcategories hold a grade of anyone's.
+struct ClassAverages {
+  std::vector<std::array<CategoryAverages, kCategories>> ofStudent;
   std::array<bool, kCategories> categoryHasGrades{};
   std::array<std::array<bool, kSubcategories>, kCategories> subcategoryHasGrades{};
+};
+
+ClassAverages classAveragesOf(const GradeBook& book, const std::vector<Student>& students) {
+  ClassAverages out;
+  out.ofStudent.resize(students.size());
   for (size_t k = 0; k < students.size(); ++k) {
     int slot = students[k].slot;
     for (size_t ci = 0; ci < kCategories; ++ci) {
-      averages[k][ci] = categoryAveragesOf(book.items[ci], slot, slot);
+      CategoryAverages& averages = out.ofStudent[k][ci];
+      averages = categoryAveragesOf(book.items[ci], slot, slot);
       for (size_t si = 0; si < kSubcategories; ++si)
-        if (averages[k][ci].subcategories[si].hasGrades()) subcategoryHasGrades[ci][si] = true;
-      if (averages[k][ci].category.hasGrades()) categoryHasGrades[ci] = true;
+        if (averages.subcategories[si].hasGrades()) out.subcategoryHasGrades[ci][si] = true;
+      if (averages.category.hasGrades()) out.categoryHasGrades[ci] = true;
     }
   }
+  return out;
+}
 
-  // Columns: the slot, the name, the dated items in file order, then per
-  // category that has grades its average and the averages of its
-  // subcategories that have grades. items.csv has a row for each item column.
-  ExportRow header{text("Slot"), text("Name")};
-  out.items.rows.push_back({text("Column"), text("Heading"), text("Category"), text("Subcategory"), text("Item"),
-                            text("Date"), text("Comment"), text("Weight")});
-  struct ItemColumn {
-    const GradeItemRecord* item;
-    std::string heading;
-  };
-  std::vector<ItemColumn> itemColumns;
+struct ItemColumn {
+  const GradeItemRecord* item;
+  std::string heading;
+};
+
+// A column for every dated item in file order, its heading added to the
+// header and its row to items.csv.
+std::vector<ItemColumn> itemColumnsOf(const GradeBook& book, const GradeNames& names, CellMaker& make,
+                                      ExportRow& header, ExportTable& items) {
+  items.rows.push_back({text("Column"), text("Heading"), text("Category"), text("Subcategory"), text("Item"),
+                        text("Date"), text("Comment"), text("Weight")});
+  std::vector<ItemColumn> columns;
   for (int c = 1; c <= kCategories; ++c)
-    for (int s = 1; s <= kSubcategories; ++s)
-      for (size_t k = 0; k < itemsOf(c, s).size(); ++k) {
-        const GradeItemRecord& item = itemsOf(c, s)[k];
+    for (int s = 1; s <= kSubcategories; ++s) {
+      const std::vector<GradeItemRecord>& records = book.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)];
+      for (size_t k = 0; k < records.size(); ++k) {
+        const GradeItemRecord& item = records[k];
         if (item.isUndated()) continue;
-        std::string itemName = categoryName(c) + " | " + subcategoryName(c, s) + " item " + std::to_string(k + 1);
+        std::string itemName = names.category(c) + " | " + names.subcategory(c, s) + " item " + std::to_string(k + 1);
         std::string comment = make.printable(item.comment, where(std::string(kGradeItemFile) + ", " + itemName + " (" +
                                                                  trimmed(item.itemDate) + "), comment"));
-        std::string title = heading({categoryName(c), subcategoryName(c, s), trimmed(item.itemDate), trimmed(comment),
-                                     "weight " + trimmed(item.weight)});
+        std::string title = heading({names.category(c), names.subcategory(c, s), trimmed(item.itemDate),
+                                     trimmed(comment), "weight " + trimmed(item.weight)});
         header.push_back(text(title));
-        out.items.rows.push_back({ExportCell::number(static_cast<double>(header.size()), 0), text(title),
-                                  text(categoryName(c)), text(subcategoryName(c, s)),
-                                  ExportCell::number(static_cast<double>(k + 1), 0),
-                                  ExportCell::textOf(Kind::Date, std::string(item.itemDate)), text(trimmed(comment)),
-                                  ExportCell::number(item.weightValue(), 0)});
-        itemColumns.push_back({&item, title});
+        items.rows.push_back({ExportCell::number(static_cast<double>(header.size()), 0), text(title),
+                              text(names.category(c)), text(names.subcategory(c, s)),
+                              ExportCell::number(static_cast<double>(k + 1), 0),
+                              ExportCell::textOf(Kind::Date, std::string(item.itemDate)), text(trimmed(comment)),
+                              ExportCell::number(item.weightValue(), 0)});
+        columns.push_back({&item, title});
       }
-  out.gradeItems = static_cast<int>(itemColumns.size());
-  struct AverageColumn {
-    int category, subcategory;  // subcategory 0: the category's own average
-  };
-  std::vector<AverageColumn> averageColumns;
+    }
+  return columns;
+}
+
+struct AverageColumn {
+  int category, subcategory;  // subcategory 0: the category's own average
+};
+
+// Per category that has grades, its average and the averages of its
+// subcategories that have grades, their headings added to the header.
+std::vector<AverageColumn> averageColumnsOf(const ClassAverages& averages, const GradeNames& names, ExportRow& header) {
+  std::vector<AverageColumn> columns;
   for (int c = 1; c <= kCategories; ++c) {
     size_t ci = static_cast<size_t>(c - 1);
-    if (!categoryHasGrades[ci]) continue;
-    averageColumns.push_back({c, 0});
-    header.push_back(text(heading({categoryName(c), "average"})));
+    if (!averages.categoryHasGrades[ci]) continue;
+    columns.push_back({c, 0});
+    header.push_back(text(heading({names.category(c), "average"})));
     for (int s = 1; s <= kSubcategories; ++s) {
-      if (!subcategoryHasGrades[ci][static_cast<size_t>(s - 1)]) continue;
-      averageColumns.push_back({c, s});
-      header.push_back(text(heading({categoryName(c), subcategoryName(c, s), "average"})));
+      if (!averages.subcategoryHasGrades[ci][static_cast<size_t>(s - 1)]) continue;
+      columns.push_back({c, s});
+      header.push_back(text(heading({names.category(c), names.subcategory(c, s), "average"})));
     }
   }
-  const size_t columns = header.size();
-  out.grades.rows.push_back(std::move(header));
+  return columns;
+}
 
-  for (size_t k = 0; k < students.size(); ++k) {
-    const Student& student = students[k];
-    ExportRow row{ExportCell::number(student.slot, 0), text(student.name)};
-    row.reserve(columns);
-    for (const ItemColumn& column : itemColumns) {
-      std::string slot = column.item->grade(student.slot);
-      if (!holdsGrade(slot)) {
-        row.emplace_back();
-        continue;
-      }
-      // The value every report counts, in the student item report's figures.
-      // Five blanks (a grade cleared before an emptied cell was saved as no
-      // grade) show as nothing on the screens yet count 0: listed too.
-      row.push_back(ExportCell::number(numericValue(slot), 2));
-      if (!isPlainNumber(slot)) {
-        std::string typed = withoutTrailingBlanks(slot);
-        make.note(std::string(kGradesExport) + ", slot " + std::to_string(student.slot) + " (" + student.name + "), " +
-                  column.heading + ": the grade \"" + escapedForMessage(typed.empty() ? slot : typed) +
-                  "\" is not a plain number; exported as " + row.back().text + ", the value the reports count");
-      }
+// One student's grades on the dated items, then their averages.
+ExportRow gradeRowOf(const Student& student, const std::array<CategoryAverages, kCategories>& averages,
+                     const std::vector<ItemColumn>& itemColumns, const std::vector<AverageColumn>& averageColumns,
+                     CellMaker& make) {
+  ExportRow row{ExportCell::number(student.slot, 0), text(student.name)};
+  row.reserve(2 + itemColumns.size() + averageColumns.size());
+  for (const ItemColumn& column : itemColumns) {
+    std::string slot = column.item->grade(student.slot);
+    if (!holdsGrade(slot)) {
+      row.emplace_back();
+      continue;
     }
-    for (const AverageColumn& column : averageColumns) {
-      size_t ci = static_cast<size_t>(column.category - 1);
-      const WeightedAverage& average =
-          column.subcategory == 0 ? averages[k][ci].category : averages[k][ci].subcategory(column.subcategory);
-      // Empty where the report shows "N/A".
-      row.push_back(average.hasGrades() ? ExportCell::number(average.average(), 2) : ExportCell{});
+    // The value every report counts, in the student item report's figures.
+    // Five blanks (a grade cleared before an emptied cell was saved as no
+    // grade) show as nothing on the screens yet count 0: listed too.
+    row.push_back(ExportCell::number(numericValue(slot), 2));
+    if (!isPlainNumber(slot)) {
+      std::string typed = withoutTrailingBlanks(slot);
+      make.note(std::string(kGradesExport) + ", slot " + std::to_string(student.slot) + " (" + student.name + "), " +
+                column.heading + ": the grade \"" + escapedForMessage(typed.empty() ? slot : typed) +
+                "\" is not a plain number; exported as " + row.back().text + ", the value the reports count");
     }
-    out.grades.rows.push_back(std::move(row));
   }
+  for (const AverageColumn& column : averageColumns) {
+    size_t ci = static_cast<size_t>(column.category - 1);
+    const WeightedAverage& average =
+        column.subcategory == 0 ? averages[ci].category : averages[ci].subcategory(column.subcategory);
+    // Empty where the report shows "N/A".
+    row.push_back(average.hasGrades() ? ExportCell::number(average.average(), 2) : ExportCell{});
+  }
+  return row;
+}
+
+// Columns: the slot, the name, the dated items in file order, then the
+// averages. items.csv has a row for each item column.
+void gradeTables(const GradeBook& book, const std::vector<Student>& students, CellMaker& make, ClassExport& out) {
+  const GradeNames names = gradeNamesOf(book.index, make);
+  const ClassAverages averages = classAveragesOf(book, students);
+  ExportRow header{text("Slot"), text("Name")};
+  const std::vector<ItemColumn> itemColumns = itemColumnsOf(book, names, make, header, out.items);
+  out.gradeItems = static_cast<int>(itemColumns.size());
+  const std::vector<AverageColumn> averageColumns = averageColumnsOf(averages, names, header);
+  out.grades.rows.push_back(std::move(header));
+  for (size_t k = 0; k < students.size(); ++k)
+    out.grades.rows.push_back(gradeRowOf(students[k], averages.ofStudent[k], itemColumns, averageColumns, make));
 }
 
 // The item records the index points at, each with a date (or the undated

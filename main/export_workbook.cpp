@@ -92,6 +92,89 @@ struct SheetWritten {
 
 // Writes the workbook at `file` (inside the private folder); 0 or the
 // library's error, with errno as the failing call left it.
+// The cell formats of the workbook: the header row bold, dates as on the
+// screens, numbers to as many decimals as their figures show.
+struct BookFormats {
+  lxw_format* bold;
+  lxw_format* boldDate;
+  lxw_format* date;
+  lxw_format* numbers[3];  // 0, 1 and 2 decimals
+};
+
+BookFormats formatsOf(lxw_workbook* book) {
+  BookFormats formats{};
+  formats.bold = workbook_add_format(book);
+  format_set_bold(formats.bold);
+  formats.boldDate = workbook_add_format(book);
+  format_set_bold(formats.boldDate);
+  format_set_num_format(formats.boldDate, "mm/dd/yy");
+  formats.date = workbook_add_format(book);
+  format_set_num_format(formats.date, "mm/dd/yy");
+  const char* numberFormats[3] = {"0", "0.0", "0.00"};
+  for (int d = 0; d < 3; ++d) {
+    formats.numbers[d] = workbook_add_format(book);
+    format_set_num_format(formats.numbers[d], numberFormats[d]);
+  }
+  return formats;
+}
+
+// One row's cells; counts what was written. keep() holds the first failure.
+template <typename Keep>
+void writeRow(lxw_worksheet* sheet, const BookFormats& formats, const ExportRow& row, size_t r, SheetWritten& counts,
+              Keep&& keep) {
+  const bool header = r == 0;
+  const lxw_row_t at = static_cast<lxw_row_t>(r);
+  const size_t cellsBefore = counts.cells;
+  for (size_t c = 0; c < row.size(); ++c) {
+    const ExportCell& cell = row[c];
+    lxw_col_t column = static_cast<lxw_col_t>(c);
+    SheetDate day;
+    switch (cell.kind) {
+      case Kind::Empty: break;
+      case Kind::Number:
+        keep(worksheet_write_number(sheet, at, column, cell.value(), formats.numbers[std::min<int>(cell.decimals, 2)]));
+        ++counts.cells;
+        break;
+      case Kind::Date:
+        if (sheetDate(cell.text, day)) {
+          lxw_datetime when{day.year, day.month, day.day, 0, 0, 0};
+          keep(worksheet_write_datetime(sheet, at, column, &when, header ? formats.boldDate : formats.date));
+          ++counts.cells;
+          break;
+        }
+        [[fallthrough]];
+      case Kind::Text:
+      case Kind::DayCode:
+        // A string cell: the sheet shows it as it is and never runs it.
+        if (!cell.text.empty()) {
+          keep(worksheet_write_string(sheet, at, column, cell.text.c_str(), header ? formats.bold : nullptr));
+          ++counts.cells;
+        }
+        break;
+    }
+  }
+  if (counts.cells > cellsBefore) ++counts.rows;
+}
+
+// One table as a sheet: its column widths, the header row kept in view, the rows.
+template <typename Keep>
+void writeSheet(lxw_worksheet* sheet, const BookFormats& formats, const ExportTable& table, SheetWritten& counts,
+                Keep&& keep) {
+  // Widths first: with rows written as they come, the columns go before them.
+  std::vector<size_t> widths;
+  for (const ExportRow& row : table.rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], characters(row[c].text));
+  }
+  for (size_t c = 0; c < widths.size(); ++c)
+    keep(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                              static_cast<double>(std::clamp<size_t>(widths[c] + 1, 4, 100)), nullptr));
+  // The header row stays in view, and with it the slot and the name.
+  bool named = !table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].text == "Name";
+  worksheet_freeze_panes(sheet, 1, named ? 2 : 0);
+  for (size_t r = 0; r < table.rows.size(); ++r) writeRow(sheet, formats, table.rows[r], r, counts, keep);
+}
+
 lxw_error writeBook(const std::string& file, const std::string& privateFolder,
                     const std::vector<const ExportTable*>& tables, std::vector<SheetWritten>& written) {
   lxw_workbook_options options{};
@@ -100,78 +183,19 @@ lxw_error writeBook(const std::string& file, const std::string& privateFolder,
   options.tmpdir = tmpdir.data();
   lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
   if (!book) return LXW_ERROR_MEMORY_MALLOC_FAILED;
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format* boldDate = workbook_add_format(book);
-  format_set_bold(boldDate);
-  format_set_num_format(boldDate, "mm/dd/yy");
-  lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "mm/dd/yy");
-  lxw_format* numbers[3];
-  const char* numberFormats[3] = {"0", "0.0", "0.00"};
-  for (int d = 0; d < 3; ++d) {
-    numbers[d] = workbook_add_format(book);
-    format_set_num_format(numbers[d], numberFormats[d]);
-  }
+  const BookFormats formats = formatsOf(book);
   lxw_error failed = LXW_NO_ERROR;
   auto keep = [&](lxw_error error) {
     if (failed == LXW_NO_ERROR) failed = error;
   };
   for (const ExportTable* table : tables) {
     written.push_back({table->sheet});
-    SheetWritten& counts = written.back();
     lxw_worksheet* sheet = workbook_add_worksheet(book, table->sheet);
     if (!sheet) {
       keep(LXW_ERROR_MEMORY_MALLOC_FAILED);
       break;
     }
-    // Widths first: with rows written as they come, the columns go before them.
-    std::vector<size_t> widths;
-    for (const ExportRow& row : table->rows) {
-      if (widths.size() < row.size()) widths.resize(row.size(), 0);
-      for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], characters(row[c].text));
-    }
-    for (size_t c = 0; c < widths.size(); ++c)
-      keep(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                static_cast<double>(std::clamp<size_t>(widths[c] + 1, 4, 100)), nullptr));
-    // The header row stays in view, and with it the slot and the name.
-    bool named = !table->rows.empty() && table->rows[0].size() > 1 && table->rows[0][1].text == "Name";
-    worksheet_freeze_panes(sheet, 1, named ? 2 : 0);
-    for (size_t r = 0; r < table->rows.size(); ++r) {
-      const ExportRow& row = table->rows[r];
-      bool header = r == 0;
-      lxw_row_t at = static_cast<lxw_row_t>(r);
-      const size_t cellsBefore = counts.cells;
-      for (size_t c = 0; c < row.size(); ++c) {
-        const ExportCell& cell = row[c];
-        lxw_col_t column = static_cast<lxw_col_t>(c);
-        SheetDate day;
-        switch (cell.kind) {
-          case Kind::Empty: break;
-          case Kind::Number:
-            keep(worksheet_write_number(sheet, at, column, cell.value(), numbers[std::min<int>(cell.decimals, 2)]));
-            ++counts.cells;
-            break;
-          case Kind::Date:
-            if (sheetDate(cell.text, day)) {
-              lxw_datetime when{day.year, day.month, day.day, 0, 0, 0};
-              keep(worksheet_write_datetime(sheet, at, column, &when, header ? boldDate : date));
-              ++counts.cells;
-              break;
-            }
-            [[fallthrough]];
-          case Kind::Text:
-          case Kind::DayCode:
-            // A string cell: the sheet shows it as it is and never runs it.
-            if (!cell.text.empty()) {
-              keep(worksheet_write_string(sheet, at, column, cell.text.c_str(), header ? bold : nullptr));
-              ++counts.cells;
-            }
-            break;
-        }
-      }
-      if (counts.cells > cellsBefore) ++counts.rows;
-    }
+    writeSheet(sheet, formats, *table, written.back(), keep);
   }
   int reason = errno;
   lxw_error closed = workbook_close(book);

@@ -439,32 +439,22 @@ std::string countsText(const ImportPlan& plan) {
   return std::to_string(plan.alreadyThere) + " already on the roster, " + std::to_string(plan.refusedRows) + " refused";
 }
 
-}  // namespace
-
-ImportPlan planImport(std::string_view csvBytes, const std::vector<RosterRecord>& roster, const std::string& fileName) {
-  ImportPlan plan;
-  std::string_view text = csvBytes;
-  if (beginsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
-  plan.separator = separatorOf(text);
-  CsvRows csv;
-  if (std::optional<std::string> error = parseCsv(text, plan.separator, csv)) {
-    plan.refused = fileName + ": " + *error;
-    return plan;
-  }
+// The class list's rows; nullopt, with why, when it cannot be read.
+std::optional<std::string> csvRowsOf(std::string_view text, char separator, const std::string& fileName, CsvRows& csv) {
+  if (std::optional<std::string> error = parseCsv(text, separator, csv)) return fileName + ": " + *error;
   for (size_t r = 0; r < csv.rows.size(); ++r)
     for (const std::string& field : csv.rows[r])
-      if (!isWellFormedUtf8(field)) {
-        plan.refused = fileName + " is not UTF-8 text: row " + std::to_string(r + 1) +
-                       " holds bytes that are not UTF-8 (save the sheet as \"CSV UTF-8\")";
-        return plan;
-      }
-  if (csv.rows.empty()) {
-    plan.refused = fileName + " is empty";
-    return plan;
-  }
+      if (!isWellFormedUtf8(field))
+        return fileName + " is not UTF-8 text: row " + std::to_string(r + 1) +
+               " holds bytes that are not UTF-8 (save the sheet as \"CSV UTF-8\")";
+  if (csv.rows.empty()) return fileName + " is empty";
+  return std::nullopt;
+}
 
+// Which column holds what, by the header row; the columns used and the ones
+// left out go into the plan.
+ColumnMap columnsOf(const std::vector<std::string>& header, ImportPlan& plan) {
   ColumnMap columns;
-  const std::vector<std::string>& header = csv.rows[0];
   for (size_t i = 0; i < header.size(); ++i) {
     std::string shown = cleaned(header[i]);
     if (shown.empty()) continue;
@@ -484,14 +474,13 @@ ImportPlan planImport(std::string_view csvBytes, const std::vector<RosterRecord>
     plan.columnsIgnored.push_back(shown);
     columns[Column::FullName] = -1;
   }
-  if (!columns.has(Column::LastName) && !columns.has(Column::FullName)) {
-    plan.refused =
-        fileName + " has no name column (its header row needs \"Name\", or \"Last name\" and " + "\"First name\")";
-    return plan;
-  }
+  return columns;
+}
 
+// The students on the roster by their folded names, each with where it is.
+// Gives the highest slot in use.
+int knownStudents(const std::vector<RosterRecord>& roster, std::map<std::string, std::string>& known) {
   int highestSlot = 0;
-  std::map<std::string, std::string> known;  // folded name -> where it is
   for (int n = 1; n <= static_cast<int>(roster.size()); ++n) {
     const RosterRecord& record = roster[static_cast<size_t>(n - 1)];
     if (record.isEmpty()) continue;
@@ -499,6 +488,30 @@ ImportPlan planImport(std::string_view csvBytes, const std::vector<RosterRecord>
     known.emplace(foldForMatching(cleaned(record.studentName)),
                   "already on the roster (slot " + std::to_string(n) + ")");
   }
+  return highestSlot;
+}
+
+}  // namespace
+
+ImportPlan planImport(std::string_view csvBytes, const std::vector<RosterRecord>& roster, const std::string& fileName) {
+  ImportPlan plan;
+  std::string_view text = csvBytes;
+  if (beginsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+  plan.separator = separatorOf(text);
+  CsvRows csv;
+  if (std::optional<std::string> refused = csvRowsOf(text, plan.separator, fileName, csv)) {
+    plan.refused = *refused;
+    return plan;
+  }
+  ColumnMap columns = columnsOf(csv.rows[0], plan);
+  if (!columns.has(Column::LastName) && !columns.has(Column::FullName)) {
+    plan.refused =
+        fileName + " has no name column (its header row needs \"Name\", or \"Last name\" and " + "\"First name\")";
+    return plan;
+  }
+
+  std::map<std::string, std::string> known;  // folded name -> where it is
+  const int highestSlot = knownStudents(roster, known);
   plan.freeSlots = kRosterSlots - highestSlot;
 
   int nextSlot = highestSlot + 1;
