@@ -27,8 +27,8 @@ SelectionList categoryList(const GradeIndexTable& index) {
 void showOneCategory(GradeSession& s, const ReportFiles& files, int c, const std::string& listText) {
   ReadFailures failures;
   const CategoryFigures figures = categoryFigures(files, c, 1, s.table.highestSlot, failures);
-  Terminal& term = s.p.term;
-  drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
+  Terminal& term = s.term;
+  drawFrame(term, s.clock, gradeFrame("ESC to return"));
   drawLabelled(term, 5, 1, "Category selected - ", listText);
   for (int sub = 1; sub <= kSubcategories; ++sub) {
     int row = 7 + sub;
@@ -41,18 +41,18 @@ void showOneCategory(GradeSession& s, const ReportFiles& files, int c, const std
   }
   drawLabelled(term, 13, 1, "Average grade for category = ", figures.categoryShown(kNotAvailable));
   failures.tell(term);
-  waitForEsc(term, s.p.clock, kReportPark);
+  waitForEsc(term, s.clock, kReportPark);
 }
 
 }  // namespace
 
 IoResult summaryByCategory(GradeSession& s) {
   IoError error;
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  std::optional<ReportFiles> files = openReportFiles(s.fs, &error);
   if (!files) return error;
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   term.setColour(role::Value, 0);
-  drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
+  drawFrame(term, s.clock, gradeFrame("ESC to return"));
   drawLines(term,
             {{5, 1, role::Label, "Category"}, {5, 20, role::Label, "Average Grade"}, {5, 35, role::Label, "# grades"}});
   ReadFailures failures;
@@ -70,20 +70,20 @@ IoResult summaryByCategory(GradeSession& s) {
     if (!failed) term.writeAt(row, 36, formatPicture(average.count, "##,###"));
   }
   failures.tell(term);
-  waitForEsc(term, s.p.clock, kReportPark);
+  waitForEsc(term, s.clock, kReportPark);
   return std::nullopt;
 }
 
 IoResult summaryOfOneCategory(GradeSession& s) {
   IoError error;
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  std::optional<ReportFiles> files = openReportFiles(s.fs, &error);
   if (!files) return error;
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   F1Unbound f1(term);  // F1 acts on the highlighted category until the list is left
   ChoiceList categories{categoryList(files->index), gridMoves::kOneColumn};
-  runList(term, s.p.clock, categories,
+  runList(term, s.clock, categories,
           {[&] {
-             drawFrame(term, s.p.clock, gradeFrame("ESC to return      Cursor and F1 to select"));
+             drawFrame(term, s.clock, gradeFrame("ESC to return      Cursor and F1 to select"));
              return true;
            },
            [&](int c) {

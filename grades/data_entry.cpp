@@ -41,7 +41,7 @@ struct DataEntry {
   GradeIndexTable index;  // as the file holds it; the name screens keep it so
   ChosenSubcategory chosen = {};
 
-  Terminal& term() { return s.p.term; }
+  Terminal& term() { return s.term; }
 };
 
 // A prompt in colour 6 at column 1 of its row, the rest of the row blank.
@@ -113,12 +113,12 @@ void saveCategoryName(DataEntry& e, int category, const std::string& name) {
     names[static_cast<size_t>(c - 1)] = fitToWidth(cellText + "     ", kCategoryNameLength);
   }
   const std::string& newName = names[static_cast<size_t>(category - 1)];
-  if (IoResult failed = writeCategoryNames(e.s.p.fs, names)) {
+  if (IoResult failed = writeCategoryNames(e.s.fs, names)) {
     // Part of the index may have been written: from now on the screens show
     // what the file holds, and the name counts as saved only if its last
     // record (the one that counts) carries it.
     GradeIndexTable reread;
-    if (!loadGradeIndex(e.s.p.fs, reread)) e.index = reread;
+    if (!loadGradeIndex(e.s.fs, reread)) e.index = reread;
     if (e.index.categoryName(category) != newName) tellFailure(e.term(), message::NameNotSaved, *failed);
     return;
   }
@@ -126,7 +126,7 @@ void saveCategoryName(DataEntry& e, int category, const std::string& name) {
 }
 
 void saveSubcategoryName(DataEntry& e, int category, int subcategory, const std::string& name) {
-  if (IoResult failed = writeSubcategoryName(e.s.p.fs, category, subcategory, name)) {
+  if (IoResult failed = writeSubcategoryName(e.s.fs, category, subcategory, name)) {
     tellFailure(e.term(), message::NameNotSaved, *failed);
     return;
   }
@@ -139,7 +139,7 @@ void saveSubcategoryName(DataEntry& e, int category, int subcategory, const std:
 void nameScreen(DataEntry& e, const NameTarget& target) {
   Terminal& term = e.term();
   EntryBindings bindings(term);
-  drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
+  drawFrame(term, e.s.clock, gradeFrame(kNameHelp));
   drawLabelled(term, 4, 1, kItemSelected, target.shown());
   MessageLine refusal(message::CategoryNameRefused.row);
   // The field's bytes, and no more characters than the cell shows.
@@ -250,10 +250,10 @@ IoResult saveItemSettings(GradeItemFile& items, int record, const ItemSettings& 
 std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string& shownDate) {
   Terminal& term = e.term();
   EntryBindings bindings(term);
-  drawFrame(term, e.s.p.clock, gradeFrame(kItemHelp));
+  drawFrame(term, e.s.clock, gradeFrame(kItemHelp));
   drawLabelled(term, 4, 1, kItemSelected, e.chosen.shown());
   prompt(term, 6, "The date for this item is not set.");
-  std::optional<ItemSettings> settings = askItemSettings(term, todaysItemDate(e.s.p.clock));
+  std::optional<ItemSettings> settings = askItemSettings(term, todaysItemDate(e.s.clock));
   if (!settings) return std::nullopt;
 
   prompt(term, 14, "Changing " + shownDate + " to " + settings->date);
@@ -273,7 +273,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
 // drawn, until ESC or saved grades.
 void itemGrid(DataEntry& e) {
   Terminal& term = e.term();
-  const Clock& clock = e.s.p.clock;
+  const Clock& clock = e.s.clock;
   F1Unbound f1(term);
   std::vector<GradeItemRecord> records;
   ChoiceList items{{}, gridMoves::kEightAcrossByColumn};
@@ -322,9 +322,9 @@ void selectionScreen(DataEntry& e) {
       nameScreen(e, {cell.category, cell.subcategory, cellText(k), cellText(k - cell.subcategory)});
     return Next::Redraw;
   };
-  runList(term, e.s.p.clock, cells,
+  runList(term, e.s.clock, cells,
           {[&] {
-             drawFrame(term, e.s.p.clock, gradeFrame(kCategoryHelp));
+             drawFrame(term, e.s.clock, gradeFrame(kCategoryHelp));
              // The names as the index holds them now: a name screen may have changed one.
              cells.list = categoryCells(e.index);
              return true;
@@ -353,9 +353,9 @@ std::string todaysItemDate(const Clock& clock) {
 
 IoResult dataEntry(GradeSession& s) {
   GradeIndexTable index;
-  if (IoResult failed = loadGradeIndex(s.p.fs, index)) return failed;
+  if (IoResult failed = loadGradeIndex(s.fs, index)) return failed;
   IoError error;
-  std::optional<GradeItemFile> items = GradeItemFile::open(s.p.fs, &error);
+  std::optional<GradeItemFile> items = GradeItemFile::open(s.fs, &error);
   if (!items) return error;
   DataEntry entry{s, *items, index};
   selectionScreen(entry);

@@ -51,7 +51,7 @@ struct Grid {
   std::string date;
   std::string weight;  // as stored
 
-  Terminal& term() { return s.p.term; }
+  Terminal& term() { return s.term; }
 
   // Row 4: the item, its date and its weight. With longer names (the
   // initial "Miscellaneous - Category One" already) the row would run past
@@ -140,9 +140,9 @@ struct Grid {
 
 Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& chosen, int item,
                const std::string& date) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   Grid grid{s, items, chosen, chosen.firstItemRecord + item - 1, date, {}};
-  drawFrame(term, s.p.clock, gradeFrame(kGridHelp));
+  drawFrame(term, s.clock, gradeFrame(kGridHelp));
   MessageLine notice(kLegendRow);
   GradeItemRecord stored;
   if (IoResult failed = items.read(grid.record, stored)) {
@@ -157,7 +157,7 @@ Next gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategory& c
 
   F1Unbound f1(term);
   for (;;) {
-    Selection step = selectionStep(term, s.p.clock, list, gridMoves::kTwoColumnGrid);
+    Selection step = selectionStep(term, s.clock, list, gridMoves::kTwoColumnGrid);
     if (notice.showing()) {
       notice.clear(term);
       grid.drawLegend();

@@ -34,12 +34,12 @@ void gradeMenu(GradeSession& s) {
   // size is the reset's to build, never ours to patch.
   auto withWholeFiles = [&s](std::function<Outcome()> open) {
     return [&s, open] {
-      if (!gradeFilesWhole(s.p.fs)) return Outcome{Next::Stay, message::GradeBookDamaged.fill()};
+      if (!gradeFilesWhole(s.fs)) return Outcome{Next::Stay, message::GradeBookDamaged.fill()};
       return open();
     };
   };
   MenuScreen menu{[&] {
-                    drawFrame(s.p.term, s.p.clock, gradeFrame("ESC to return"));
+                    drawFrame(s.term, s.clock, gradeFrame("ESC to return"));
                     s.table.sortByName();
                   },
                   kMenuColumn,
@@ -53,7 +53,7 @@ void gradeMenu(GradeSession& s) {
                       return Outcome{};
                     })}},
                   &notices};
-  runMenu(s.p.term, s.p.clock, menu);
+  runMenu(s.term, s.clock, menu);
 }
 
 }  // namespace tw

@@ -7,8 +7,8 @@
 
 namespace tw {
 
-struct GradeSession {
-  Platform& p;
+// The platform (term, clock, fs, launcher) with kelo1's roster table.
+struct GradeSession : Platform {
   RosterTable& table;  // loaded at start, sorted each time the grade menu or the reports menu is drawn
 };
 

@@ -22,10 +22,10 @@ std::function<Outcome()> report(GradeSession& s, IoResult (*show)(GradeSession&)
 }  // namespace
 
 void reportsMenu(GradeSession& s) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   MessageLine notices(message::kReportsMenuRow);
   MenuScreen menu{[&] {
-                    drawFrame(term, s.p.clock, gradeFrame("ESC to return"));
+                    drawFrame(term, s.clock, gradeFrame("ESC to return"));
                     // The student lists of F3 and F4 follow this order.
                     s.table.sortByName();
                   },
@@ -36,7 +36,7 @@ void reportsMenu(GradeSession& s) {
                    {8, "F3", "Summary Report by Student", 'G', report(s, summaryByStudent)},
                    {9, "F4", "Grades by Student, Category & Subcategory", 'E', report(s, gradesByStudent)}},
                   &notices};
-  runMenu(term, s.p.clock, menu);
+  runMenu(term, s.clock, menu);
 }
 
 }  // namespace tw

@@ -29,21 +29,21 @@ struct ChosenStudent {
 void drawStudentFrame(GradeSession& s, std::string_view titleLead, const ChosenStudent& student,
                       std::string_view help) {
   std::string title = std::string(titleLead) + student.listText;
-  s.p.term.setColour(role::Value, 0);
-  drawFrame(s.p.term, s.p.clock, Frame{title, centredColumn(title), help});
+  s.term.setColour(role::Value, 0);
+  drawFrame(s.term, s.clock, Frame{title, centredColumn(title), help});
 }
 
 // The student list of F3 and F4. Runs until ESC; each F1 on a student hands
 // that student to onStudent, and the list is drawn again on that student.
 void studentListLoop(GradeSession& s, std::string_view help, const std::vector<TextLine>& moreHelp,
                      const std::function<void(const ChosenStudent&)>& onStudent) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   F1Unbound f1(term);
   ChoiceList students{studentList(s.table, 6), gridMoves::kTwoColumnList};
-  runList(term, s.p.clock, students,
+  runList(term, s.clock, students,
           {[&] {
              term.setColour(role::Value, 0);
-             drawFrame(term, s.p.clock, gradeFrame(help));
+             drawFrame(term, s.clock, gradeFrame(help));
              drawLines(term, moreHelp);
              return true;
            },
@@ -67,7 +67,7 @@ void showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenS
   for (int c = 1; c <= kCategories; ++c)
     figures[static_cast<size_t>(c - 1)] = categoryFigures(files, c, student.slot, student.slot, failures);
 
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   drawStudentFrame(s, "Grade Averages for ", student, "ESC to return");
   for (int c = 1; c <= kCategories; ++c) {
     const CategoryFigures& category = figures[static_cast<size_t>(c - 1)];
@@ -84,7 +84,7 @@ void showStudentSummary(GradeSession& s, const ReportFiles& files, const ChosenS
     term.writeAt(row + 1, 5, category.categoryShown(kNotAvailable));
   }
   failures.tell(term);
-  waitForEsc(term, s.p.clock, kReportPark);
+  waitForEsc(term, s.clock, kReportPark);
 }
 
 // One entry of the F4 item pages: the item's date and the student's grade.
@@ -102,7 +102,7 @@ IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenSt
   static constexpr std::string_view kHelp[2] = {"ESC to return              F7 - Next Page",
                                                 "ESC to return              F8 - Previous Page"};
   static constexpr char kPageKey[2] = {'F', 'B'};
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   std::vector<GradeItemRecord> items;
   int page = 0;
   for (;;) {
@@ -117,7 +117,7 @@ IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenSt
       term.writeAt(at.row, at.column, itemEntry(items[static_cast<size_t>(k - 1)], student.slot));
     }
     for (;;) {
-      KeyCode key = clockWait(term, s.p.clock, kReportPark);
+      KeyCode key = clockWait(term, s.clock, kReportPark);
       if (isEsc(key)) return std::nullopt;
       if (isChar(key, kPageKey[page])) break;
     }
@@ -129,11 +129,11 @@ IoResult showItemPages(GradeSession& s, const ReportFiles& files, const ChosenSt
 // of data entry's selection screen; F1 on a subcategory shows its item pages,
 // or says on row 24 why they cannot be shown.
 void chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenStudent& student) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   MessageLine notice(message::SubcategoryNotRead.row);
   ChoiceList cells{categoryCells(files.index), gridMoves::kFiveAcross, 1, &notice};
   IoResult notRead;
-  runList(term, s.p.clock, cells,
+  runList(term, s.clock, cells,
           {[&] {
              drawStudentFrame(s, "Grades for ", student, "ESC to return              Cursor keys and F1 to select");
              if (notRead) notice.show(term, message::SubcategoryNotRead.fill({notRead->message()}));
@@ -155,7 +155,7 @@ void chooseSubcategory(GradeSession& s, const ReportFiles& files, const ChosenSt
 
 IoResult summaryByStudent(GradeSession& s) {
   IoError error;
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  std::optional<ReportFiles> files = openReportFiles(s.fs, &error);
   if (!files) return error;
   // "ESC to return" at column 1, the rest of the help from column 25.
   studentListLoop(s, "ESC to return", {{25, 25, role::Help, "Cursor keys to select          F1 - Display Info"}},
@@ -165,7 +165,7 @@ IoResult summaryByStudent(GradeSession& s) {
 
 IoResult gradesByStudent(GradeSession& s) {
   IoError error;
-  std::optional<ReportFiles> files = openReportFiles(s.p.fs, &error);
+  std::optional<ReportFiles> files = openReportFiles(s.fs, &error);
   if (!files) return error;
   studentListLoop(s, "ESC to return              Cursor keys and F1 to select", {},
                   [&](const ChosenStudent& student) { chooseSubcategory(s, *files, student); });

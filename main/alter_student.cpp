@@ -19,9 +19,9 @@ constexpr std::string_view kListHelp = "Cursor keys to select          F1 - Alte
 constexpr std::string_view kFormHelp = "F1- Save changes";
 
 void drawAlterFrame(MainSession& s, std::string_view body) {
-  drawFrame(s.p.term, s.p.clock, Frame{kTitle, kTitleColumn, kHelp, kHelpRow});
-  s.p.term.setColour(role::Label, 0);
-  s.p.term.writeAt(kBodyRow, 1, body);
+  drawFrame(s.term, s.clock, Frame{kTitle, kTitleColumn, kHelp, kHelpRow});
+  s.term.setColour(role::Label, 0);
+  s.term.writeAt(kBodyRow, 1, body);
 }
 
 // Writes the form back to the student's own slot, and the list is left with
@@ -40,7 +40,7 @@ Outcome saveStudent(MainSession& s, int entry, const StudentForm& form) {
 // them back to the student's slot at once; ESC leaves without writing, back
 // to the list.
 Outcome editStudent(MainSession& s, int entry) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   drawAlterFrame(s, "Change the fields, then press F1 to save them.");
   MessageLine message(message::kFormRow);
   RosterRecord stored;
@@ -56,7 +56,7 @@ Outcome editStudent(MainSession& s, int entry) {
   form.drawValues(term);
   form.drawHighlight(term);
   bool saved = false;
-  Outcome edited = runStudentForm(term, &s.p.clock, form, message, [&] {
+  Outcome edited = runStudentForm(term, &s.clock, form, message, [&] {
     Outcome submitted = saveStudent(s, entry, form);
     saved = submitted.next != Next::Stay;
     return submitted;
@@ -68,7 +68,7 @@ Outcome editStudent(MainSession& s, int entry) {
 }  // namespace
 
 Outcome alterStudentInformation(MainSession& s) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   if (s.table.count() == 0) {
     drawAlterFrame(s, message::NoStudentsToAlter.fill());
     plainWait(term);
@@ -78,7 +78,7 @@ Outcome alterStudentInformation(MainSession& s) {
   F1Unbound f1(term);
   ChoiceList students{studentList(s.table, kStudentListRow), gridMoves::kTwoColumnList};
   Outcome saved;
-  runList(term, s.p.clock, students,
+  runList(term, s.clock, students,
           {[&] {
              drawAlterFrame(s, "Choose the student whose information is to be changed.");
              term.setColour(role::Help, 0);

@@ -76,7 +76,7 @@ void showYear(Terminal& term, const Clock& clock, const StudentYear& year, std::
 }  // namespace
 
 void displayAttendance(MainSession& s, const AttendanceFile& file) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   // F1 chooses the highlighted student until ESC returns to the menu; on
   // the pages and the summary it does nothing.
   F1Unbound f1(term);
@@ -84,9 +84,9 @@ void displayAttendance(MainSession& s, const AttendanceFile& file) {
   MessageLine message(kDisplayReadFailureRow);
   ChoiceList students{studentList(s.table, kSelectionRow), gridMoves::kTwoColumnList};
   students.list.withClock = false;
-  runList(term, s.p.clock, students,
+  runList(term, s.clock, students,
           {[&] {
-             drawFrame(term, s.p.clock,
+             drawFrame(term, s.clock,
                        attendanceFrame("ESC to return             Cursor keys to select                F1 - Display"));
              students.remembered = 1;
              return true;
@@ -98,7 +98,7 @@ void displayAttendance(MainSession& s, const AttendanceFile& file) {
                message.show(term, message::YearNotRead.fill({failed->message()}));
                return Next::Stay;
              }
-             showYear(term, s.p.clock, year, s.table.entry(k).name);
+             showYear(term, s.clock, year, s.table.entry(k).name);
              return Next::Redraw;
            }});
   term.setColour(role::Value, 0);

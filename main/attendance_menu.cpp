@@ -37,8 +37,8 @@ void attendanceMenu(MainSession& s, AttendanceFile& attendance) {
   // Both entries need a student to show or update.
   auto students = [&] { return s.table.count() > 0; };
   MenuScreen menu{[&] {
-                    drawFrame(s.p.term, s.p.clock, attendanceFrame("ESC to return"));
-                    drawStudentCountLine(s.p.term, s.table.count());
+                    drawFrame(s.term, s.clock, attendanceFrame("ESC to return"));
+                    drawStudentCountLine(s.term, s.table.count());
                   },
                   kMenuColumn,
                   kPark,
@@ -62,7 +62,7 @@ void attendanceMenu(MainSession& s, AttendanceFile& attendance) {
                     },
                     {},
                     students}}};
-  runMenu(s.p.term, s.p.clock, menu);
+  runMenu(s.term, s.clock, menu);
 }
 
 }  // namespace tw

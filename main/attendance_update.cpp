@@ -69,8 +69,8 @@ std::string notSaved(const IoError& error) { return message::CodeNotSaved.fill({
 // The code entry screen for student k of the table on the date record.
 // Gives what to tell on the date page: empty when nothing went wrong.
 std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecord, const std::string& date) {
-  Terminal& term = s.p.term;
-  drawFrame(term, s.p.clock, attendanceFrame("ESC to return"));
+  Terminal& term = s.term;
+  drawFrame(term, s.clock, attendanceFrame("ESC to return"));
   drawLabelled(term, 4, 1, "Student name = ", s.table.displayName(k), role::Heading);
   drawLabelled(term, term.row(), term.column(), "   Date = ", date, role::Heading);
   drawLines(term, {{7, 1, role::Label, "Codes = P - Present, T - Tardy, A - Absent"},
@@ -84,7 +84,7 @@ std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecor
     term.writeAt(message::CodeNow.row, 1, message::CodeNow.fill({day.code(slot)}));
   }
   for (;;) {
-    KeyCode key = clockWait(term, s.p.clock);
+    KeyCode key = clockWait(term, s.clock);
     if (isEsc(key)) return {};
     if (std::optional<std::string_view> code = codeFor(key, kStudentCodes)) {
       // The slot is the student's roster record, not the place in the sorted list.
@@ -97,12 +97,12 @@ std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecor
 // The student list of the selected date; gives what to tell on the date page.
 std::string studentsOfTheDay(MainSession& s, AttendanceFile& file, const DatePageLayout& layout, int dateRecord,
                              const std::string& date) {
-  Terminal& term = s.p.term;
-  drawFrame(term, s.p.clock, attendanceFrame(layout.studentListHelp));
+  Terminal& term = s.term;
+  drawFrame(term, s.clock, attendanceFrame(layout.studentListHelp));
   drawLabelled(term, 4, 1, "Date selected = ", date, role::Heading);
   SelectionList students = studentList(s.table, kStudentListRow);
   students.writeAll(term);
-  if (chooseFromList(term, s.p.clock, students, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) return {};
+  if (chooseFromList(term, s.clock, students, gridMoves::kTwoColumnList).kind == Selection::Kind::Escape) return {};
   return codeEntry(s, file, students.selected, dateRecord, date);
 }
 
@@ -117,11 +117,11 @@ bool wholeDayWanted(MainSession& s, const AttendanceFile& file, int record, cons
   for (int slot = 1; slot <= s.table.highestSlot && slot <= kAttendanceSlots; ++slot)
     if (day.code(slot) != dayCode::Unset) anySet = true;
   if (!anySet) return true;
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   term.setColour(role::Label, 0);
   term.writeAt(message::WholeDayQuestion.row, 1,
                message::WholeDayQuestion.fill({std::to_string(s.table.count()), code, date}));
-  KeyCode answer = clockWait(term, s.p.clock);
+  KeyCode answer = clockWait(term, s.clock);
   return isChar(answer, 'Y') || isChar(answer, 'y');
 }
 
@@ -161,14 +161,14 @@ SelectionList datesOf(const AttendanceFile& file, const CellPage& cells, const s
 // (or this one drawn anew) `entry` becomes that page's and it gives Redraw;
 // on ESC, Leave.
 Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   const int page = entry.page;
   const CellPage& cells = pages::kDatePages[static_cast<size_t>(page)];
   const DatePageLayout& layout = kDatePageLayouts[page];
   std::string readFailure;
-  SelectionList dates = datesOf(file, cells, todaysDateKey(s.p.clock), entry.selectRecord, &readFailure);
+  SelectionList dates = datesOf(file, cells, todaysDateKey(s.clock), entry.selectRecord, &readFailure);
 
-  drawFrame(term, s.p.clock, attendanceFrame(layout.help));
+  drawFrame(term, s.clock, attendanceFrame(layout.help));
   term.setColour(role::Label, 0);
   term.writeAt(4, 1, layout.instruction);
   dates.writeAll(term);
@@ -179,7 +179,7 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
     message.show(term, readFailure);
 
   for (;;) {
-    Selection step = selectionStep(term, s.p.clock, dates, layout.moves, &message);
+    Selection step = selectionStep(term, s.clock, dates, layout.moves, &message);
     const int record = cells.first + dates.selected - 1;
     const std::string& date = dates.items[static_cast<size_t>(dates.selected - 1)].text;
     auto enter = [&](PageEntry next) {
@@ -207,7 +207,7 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
 void updateAttendance(MainSession& s, AttendanceFile& file) {
   // F1 chooses the highlighted date or student from the first date page
   // until ESC returns to the menu.
-  F1Unbound f1(s.p.term);
+  F1Unbound f1(s.term);
   PageEntry entry{0, {}};
   while (datePage(s, file, entry) == Next::Redraw) {
   }

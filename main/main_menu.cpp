@@ -21,9 +21,9 @@ constexpr int kMenuColumn = 29;
 
 Outcome openAttendance(MainSession& s) {
   std::string notice;
-  std::optional<AttendanceFile> attendance = openAttendanceFile(s.p.fs, &notice);
+  std::optional<AttendanceFile> attendance = openAttendanceFile(s.fs, &notice);
   if (!attendance) return {Next::Stay, notice};
-  clearForLeaving(s.p.term);
+  clearForLeaving(s.term);
   s.table.sortByName();
   attendanceMenu(s, *attendance);
   static_cast<void>(attendance->close());
@@ -37,7 +37,7 @@ Outcome openAttendance(MainSession& s) {
 // fails the program ends, with *status to exit with.
 Outcome handOverFromMenu(MainSession& s, const char* program, int* status) {
   static_cast<void>(s.roster.close());
-  IoResult failed = writeRunState(s.p.fs, RunState::FromMainMenu);
+  IoResult failed = writeRunState(s.fs, RunState::FromMainMenu);
   // Last year's grade book on a read-only archive can still be read: the
   // run state goes with the hand-over instead of through the file.
   if (failed && folderIsReadOnly()) {
@@ -45,15 +45,15 @@ Outcome handOverFromMenu(MainSession& s, const char* program, int* status) {
     failed = std::nullopt;
   }
   if (!failed) {
-    clearForLeaving(s.p.term);
-    s.p.launcher.handOver(program);
+    clearForLeaving(s.term);
+    s.launcher.handOver(program);
   }
   const std::string why = message::MainMenuFailure.fill({failed->message()});
   IoError reopenError;
-  std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &reopenError);
+  std::optional<RosterFile> reopened = RosterFile::open(s.fs, &reopenError);
   if (!reopened) {
-    MessageLine(message::MainMenuFailure.row, role::Warning).show(s.p.term, why);
-    *status = endAfterFailure(s.p.term, message::RosterNotReopened, {reopenError.message()});
+    MessageLine(message::MainMenuFailure.row, role::Warning).show(s.term, why);
+    *status = endAfterFailure(s.term, message::RosterNotReopened, {reopenError.message()});
     return {Next::Leave};
   }
   s.roster = std::move(*reopened);
@@ -65,10 +65,10 @@ int leaveProgram(MainSession& s) {
   static_cast<void>(s.roster.close());
   // In a read-only folder there is no run state to set back: the next start
   // asks for the password whatever the file says.
-  IoResult failed = writeRunState(s.p.fs, RunState::FreshStart);
+  IoResult failed = writeRunState(s.fs, RunState::FreshStart);
   if (failed && folderIsReadOnly()) failed = std::nullopt;
-  if (failed) return endAfterFailure(s.p.term, message::MainMenuFailure, {failed->message()});
-  clearForLeaving(s.p.term);
+  if (failed) return endAfterFailure(s.term, message::MainMenuFailure, {failed->message()});
+  clearForLeaving(s.term);
   return 0;
 }
 
@@ -82,7 +82,7 @@ int mainMenu(MainSession& s, SetupFile& setup) {
   auto handOver = [&](const char* program) {
     return [&s, &status, program] { return handOverFromMenu(s, program, &status); };
   };
-  MenuScreen menu{[&] { drawFrame(s.p.term, s.p.clock, Frame{}); },
+  MenuScreen menu{[&] { drawFrame(s.term, s.clock, Frame{}); },
                   kMenuColumn,
                   kPark,
                   {{6, "F1", "Roster Maintenance", 'R',
@@ -95,7 +95,7 @@ int mainMenu(MainSession& s, SetupFile& setup) {
                    {9, "F4", "Reset databases", 'E', handOver("kelodb")},
                    {10, "F5", "Change Password", 'P',
                     [&] {
-                      changePasswordScreen(s.p, setup);
+                      changePasswordScreen(s, setup);
                       return Outcome{};
                     }},
                    {12, "ESC", "Exit Program", kEsc,
@@ -106,7 +106,7 @@ int mainMenu(MainSession& s, SetupFile& setup) {
                   &notices,
                   /*noticeGoesAtNextKey=*/false};
   // Said once: every change is refused anyway, each with its own message.
-  runMenu(s.p.term, s.p.clock, menu, folderIsReadOnly() ? message::ReadOnlyFolder.fill() : std::string());
+  runMenu(s.term, s.clock, menu, folderIsReadOnly() ? message::ReadOnlyFolder.fill() : std::string());
   return status;
 }
 

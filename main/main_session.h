@@ -6,8 +6,8 @@
 
 namespace tw {
 
-struct MainSession {
-  Platform& p;
+// The platform (term, clock, fs, launcher) with kelo's open roster and its table.
+struct MainSession : Platform {
   RosterFile& roster;  // open from start-up until the program ends or hands over
   RosterTable& table;
 };

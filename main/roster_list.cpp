@@ -24,8 +24,8 @@ constexpr InformationLine kInformationLines[] = {
 
 // One student's whole slot, read from the file as it is now; ESC returns.
 void showStudentInformation(MainSession& s, int slot) {
-  Terminal& term = s.p.term;
-  drawFrame(term, s.p.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
+  Terminal& term = s.term;
+  drawFrame(term, s.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
   RosterRecord record;
   if (IoResult failed = s.roster.read(slot, record)) {
     term.setColour(role::Label, 0);
@@ -38,16 +38,16 @@ void showStudentInformation(MainSession& s, int slot) {
       term.write(record.*line.value);
     }
   }
-  waitForEsc(term, s.p.clock);
+  waitForEsc(term, s.clock);
 }
 
 }  // namespace
 
 void showRosterList(MainSession& s) {
-  Terminal& term = s.p.term;
+  Terminal& term = s.term;
   F1Unbound f1(term);
   ChoiceList students{studentList(s.table, kStudentListRow), gridMoves::kTwoColumnList};
-  runList(term, s.p.clock, students,
+  runList(term, s.clock, students,
           {[&] {
              // Over the roster maintenance frame: the list's help, the menu's rows blanked.
              term.setColour(role::Help, 0);

@@ -19,22 +19,22 @@ constexpr int kMenuColumn = 29;
 Outcome handOverToAddStudent(MainSession& s) {
   // Every write to the roster was synced when it was made; closing lets go of it.
   static_cast<void>(s.roster.close());
-  if (IoResult failed = writeRunState(s.p.fs, RunState::FromRosterMaintenance)) {
+  if (IoResult failed = writeRunState(s.fs, RunState::FromRosterMaintenance)) {
     IoError error;
-    std::optional<RosterFile> reopened = RosterFile::open(s.p.fs, &error);
+    std::optional<RosterFile> reopened = RosterFile::open(s.fs, &error);
     if (!reopened) return {Next::Stay, message::RosterNotReopenedForMenu.fill({error.message()})};
     s.roster = std::move(*reopened);
     return {Next::Stay, message::AddStudentNotStarted.fill({failed->message()})};
   }
   // The screen stays as it is: kelo2 clears it.
-  s.p.launcher.handOver("kelo2");
+  s.launcher.handOver("kelo2");
 }
 
 }  // namespace
 
 void drawRosterMaintenanceFrame(MainSession& s) {
-  drawFrame(s.p.term, s.p.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
-  drawStudentCountLine(s.p.term, s.table.count());
+  drawFrame(s.term, s.clock, Frame{"Roster Maintenance", 31, "ESC to return"});
+  drawStudentCountLine(s.term, s.table.count());
 }
 
 void rosterMaintenanceMenu(MainSession& s) {
@@ -62,7 +62,7 @@ void rosterMaintenanceMenu(MainSession& s) {
                    {9, "F3", "Alter Student Data", 'G', [&] { return alterStudentInformation(s); },
                     noneTo(" (no students to alter)")}},
                   &notices};
-  runMenu(s.p.term, s.p.clock, menu);
+  runMenu(s.term, s.clock, menu);
 }
 
 }  // namespace tw
