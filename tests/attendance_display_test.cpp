@@ -18,7 +18,6 @@ const std::vector<std::string> kSeven{"Gray, Gil", "Baker, Bea", "Evans, Eve", "
 const char* const kSelectionHelp = "ESC to return             Cursor keys to select                F1 - Display";
 
 const CellPage& displayPage(int n) { return pages::kDisplayPages[static_cast<size_t>(n - 1)]; }
-Position selectionPlace(int k) { return {6 + (k - 1) / 2, k % 2 == 1 ? 1 : 40}; }
 
 class AttendanceDisplay : public AttendanceScreens {
  protected:
@@ -40,14 +39,7 @@ class AttendanceDisplay : public AttendanceScreens {
       if (r == record) return code;
     return "--";
   }
-  int highlightedStudent(const MemoryTerminal& t) const {
-    int found = 0;
-    for (int k = 1; k <= table.count(); ++k) {
-      Position at = selectionPlace(k);
-      if (t.cell(at.row, at.column).background == colour::White) found = found ? -1 : k;
-    }
-    return found;
-  }
+  int highlightedStudent(const MemoryTerminal& t) const { return highlightedOf(t, twoColumnPlaces(table.count(), 6)); }
   // The cell of a record on a page: "MM/DD/YY" and a blank in the date colour, the code in colour 2.
   static bool showsDay(const MemoryTerminal& t, int page, int record, const std::string& code, int dateColour) {
     Position at = displayPage(page).place(record);
@@ -71,31 +63,26 @@ TEST_F(AttendanceDisplay, TheSelectionListsTheStudentsAndWaitsWithoutTheClock) {
 }
 
 TEST_F(AttendanceDisplay, SelectionMovesAndKeysThatDoNothing) {
-  const RawKey up = RawKey::of(RawKey::Kind::Up), down = RawKey::of(RawKey::Kind::Down);
-  const RawKey left = RawKey::of(RawKey::Kind::Left), right = RawKey::of(RawKey::Kind::Right);
   struct Case {
     std::vector<std::string> students;
-    std::vector<RawKey> keys;
+    const char* keys;
     int to;
   } cases[] = {
-      {{"A", "B", "C", "D", "E"}, {up}, 4},
-      {{"A", "B", "C", "D", "E"}, {right, up}, 5},
-      {{"A", "B", "C", "D", "E"}, {left, left, down}, 1},
-      {{"A", "B", "C", "D", "E"}, {left, down}, 1},
-      {{"A", "B", "C", "D", "E"}, {left, right}, 1},
-      {{"A", "B", "C", "D", "E"}, {down, down, up}, 3},
-      {{"A"}, {up}, 1},
-      {{"A"}, {down, left, right}, 1},
-      {{"A", "B", "C", "D", "E"},
-       {right, RawKey::character('R'), RawKey::character('H'), RawKey::character('P'), RawKey::character('K'),
-        RawKey::character('M'), RawKey::character('A'), RawKey::function(7), RawKey::function(2)},
-       2},
+      {{"A", "B", "C", "D", "E"}, "Up", 4},
+      {{"A", "B", "C", "D", "E"}, "Right Up", 5},
+      {{"A", "B", "C", "D", "E"}, "Left Left Down", 1},
+      {{"A", "B", "C", "D", "E"}, "Left Down", 1},
+      {{"A", "B", "C", "D", "E"}, "Left Right", 1},
+      {{"A", "B", "C", "D", "E"}, "Down Down Up", 3},
+      {{"A"}, "Up", 1},
+      {{"A"}, "Down Left Right", 1},
+      {{"A", "B", "C", "D", "E"}, "Right R H P K M A F7 F2", 2},
   };
   for (const Case& c : cases) {
     useStudents(c.students);
     auto fresh = freshScreen();
     fresh.term.function(1);
-    for (const RawKey& key : c.keys) fresh.term.press(key);
+    fresh.term.keys(c.keys);
     run(fresh.p);
     EXPECT_EQ(highlightedStudent(fresh.term), c.to) << c.students.size() << " students\n" << fresh.term.dump();
     EXPECT_TRUE(fresh.term.shows(25, 1, kSelectionHelp, colour::Red));
@@ -122,33 +109,21 @@ TEST_F(AttendanceDisplay, PageOneShowsTheCodesOfTheStudentsRosterSlot) {
 TEST_F(AttendanceDisplay, EachPageItsDaysHelpAndDateColours) {
   struct Case {
     int page;
-    std::vector<RawKey> keys;  // from page 1
+    const char* keys;  // from page 1
     const char* help;
   } cases[] = {
-      {2, {RawKey::function(7)}, "ESC to return    F2 - Summary display     F7 - Next Page    F8 - Previous page"},
-      {3,
-       {RawKey::function(7), RawKey::character('F')},
-       "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
-      {4,
-       {RawKey::function(7), RawKey::function(7), RawKey::function(7)},
-       "ESC to return    F2 - Summary display                       F8 - Previous page"},
-      {4,
-       {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(7)},
-       "ESC to return    F2 - Summary display                       F8 - Previous page"},
-      {3,
-       {RawKey::function(7), RawKey::function(7), RawKey::function(7), RawKey::function(8)},
-       "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
-      {1,
-       {RawKey::function(7), RawKey::character('B')},
-       "ESC to return        F2 - Summary display      F7 - Next page"},
-      {1,
-       {RawKey::function(8), RawKey::function(1), RawKey::character('R'), RawKey::character('f')},
-       "ESC to return        F2 - Summary display      F7 - Next page"},
+      {2, "F7", "ESC to return    F2 - Summary display     F7 - Next Page    F8 - Previous page"},
+      {3, "F7 F", "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
+      {4, "F7 F7 F7", "ESC to return    F2 - Summary display                       F8 - Previous page"},
+      {4, "F7 F7 F7 F7", "ESC to return    F2 - Summary display                       F8 - Previous page"},
+      {3, "F7 F7 F7 F8", "ESC to return    F2 - Summary display     F7 - Next page    F8 - Previous page"},
+      {1, "F7 B", "ESC to return        F2 - Summary display      F7 - Next page"},
+      {1, "F8 F1 R f", "ESC to return        F2 - Summary display      F7 - Next page"},
   };
   for (const Case& c : cases) {
     auto fresh = freshScreen();
     fresh.term.function(1).function(1);
-    for (const RawKey& key : c.keys) fresh.term.press(key);
+    fresh.term.keys(c.keys);
     run(fresh.p);
     const CellPage& page = displayPage(c.page);
     EXPECT_EQ(fresh.term.line(25), c.help) << c.page;

@@ -15,6 +15,7 @@
 #include "main/attendance_menu.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
+#include "tests/support/screen_places.h"
 
 namespace tw::test {
 
@@ -78,12 +79,10 @@ class AttendanceScreens : public ::testing::Test, protected ScreenBench {
 
 // The record of a page whose cell is shown black on white (0 when none, -1 when more than one).
 inline int highlightedRecord(const MemoryTerminal& term, const CellPage& page) {
-  int found = 0;
-  for (int r = page.first; r <= page.last; ++r) {
-    Position at = page.place(r);
-    if (term.cell(at.row, at.column).background == colour::White) found = found ? -1 : r;
-  }
-  return found;
+  std::vector<Position> places;
+  for (int r = page.first; r <= page.last; ++r) places.push_back(page.place(r));
+  const int k = highlightedOf(term, places);
+  return k > 0 ? page.first + k - 1 : k;
 }
 
 }  // namespace tw::test

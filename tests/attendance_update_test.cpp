@@ -49,19 +49,19 @@ TEST_F(AttendanceUpdate, TheMenuShowsTheCountAndItsTwoEntries) {
 
 TEST_F(AttendanceUpdate, TheMenuKeysAndTheirLetters) {
   struct Case {
-    RawKey key;
+    const char* key;
     const char* expected;  // on row 25
   } cases[] = {
-      {RawKey::function(1), "ESC to return             Cursor keys to select                F1 - Display"},
-      {RawKey::character('R'), "ESC to return             Cursor keys to select                F1 - Display"},
-      {RawKey::function(2), "ESC - return   Cursor keys and F1 to select   F7 - Next Page"},
-      {RawKey::character('A'), "ESC - return   Cursor keys and F1 to select   F7 - Next Page"},
-      {RawKey::character('r'), "ESC to return"},
-      {RawKey::character('a'), "ESC to return"},
+      {"F1", "ESC to return             Cursor keys to select                F1 - Display"},
+      {"R", "ESC to return             Cursor keys to select                F1 - Display"},
+      {"F2", "ESC - return   Cursor keys and F1 to select   F7 - Next Page"},
+      {"A", "ESC - return   Cursor keys and F1 to select   F7 - Next Page"},
+      {"r", "ESC to return"},
+      {"a", "ESC to return"},
   };
   for (const Case& c : cases) {
     auto fresh = freshScreen();
-    fresh.term.press(c.key);
+    fresh.term.keys(c.key);
     run(fresh.p);
     EXPECT_EQ(fresh.term.line(25), c.expected) << fresh.term.dump();
   }
@@ -119,22 +119,15 @@ TEST_F(AttendanceUpdate, TodayOnPageTwoIsSelectedThereAndPageOneStartsOnItsFirst
 TEST_F(AttendanceUpdate, PageKeysGoBetweenThePagesAndNoFurther) {
   clock.set(2030, 1, 1);  // on no page: each page starts on its first date
   struct Case {
-    std::vector<RawKey> keys;  // after F2 on the menu
+    const char* keys;  // after F2 on the menu
     int page;
   } cases[] = {
-      {{RawKey::function(7)}, 2},
-      {{RawKey::character('F')}, 2},
-      {{RawKey::function(7), RawKey::function(7)}, 3},
-      {{RawKey::function(7), RawKey::function(7), RawKey::function(7)}, 3},
-      {{RawKey::function(7), RawKey::function(8)}, 1},
-      {{RawKey::function(7), RawKey::function(7), RawKey::character('B')}, 2},
-      {{RawKey::function(8)}, 1},
-      {{RawKey::character('f')}, 1},
+      {"F7", 2}, {"F", 2}, {"F7 F7", 3}, {"F7 F7 F7", 3}, {"F7 F8", 1}, {"F7 F7 B", 2}, {"F8", 1}, {"f", 1},
   };
   for (const Case& c : cases) {
     auto fresh = freshScreen();
     fresh.term.function(2);
-    for (const RawKey& key : c.keys) fresh.term.press(key);
+    fresh.term.keys(c.keys);
     run(fresh.p);
     const CellPage& page = datePage(c.page);
     EXPECT_TRUE(
@@ -151,24 +144,22 @@ TEST_F(AttendanceUpdate, PageKeysGoBetweenThePagesAndNoFurther) {
 }
 
 TEST_F(AttendanceUpdate, CursorKeysWrapAsEachPageSays) {
-  const RawKey up = RawKey::of(RawKey::Kind::Up), down = RawKey::of(RawKey::Kind::Down);
-  const RawKey left = RawKey::of(RawKey::Kind::Left), right = RawKey::of(RawKey::Kind::Right);
   struct Case {
     int page, from;  // from is today, so the page starts there
-    RawKey key;
+    const char* key;
     int to;
   } cases[] = {
-      {1, 140, down, 4},    {1, 3, up, 139},      {1, 144, right, 1},  {1, 1, left, 144},
-      {1, 5, down, 13},     {1, 20, up, 12},      {2, 284, down, 145}, {2, 150, up, 288},
-      {2, 288, right, 145}, {2, 145, left, 288},  {2, 200, down, 208}, {3, 290, up, 366},
-      {3, 360, down, 289},  {3, 366, right, 289}, {3, 289, left, 366}, {3, 300, up, 292},
+      {1, 140, "Down", 4},    {1, 3, "Up", 139},      {1, 144, "Right", 1},  {1, 1, "Left", 144},
+      {1, 5, "Down", 13},     {1, 20, "Up", 12},      {2, 284, "Down", 145}, {2, 150, "Up", 288},
+      {2, 288, "Right", 145}, {2, 145, "Left", 288},  {2, 200, "Down", 208}, {3, 290, "Up", 366},
+      {3, 360, "Down", 289},  {3, 366, "Right", 289}, {3, 289, "Left", 366}, {3, 300, "Up", 292},
   };
   for (const Case& c : cases) {
     todayIs(c.from);
     auto fresh = freshScreen();
     fresh.term.function(2);
     for (int page = 1; page < c.page; ++page) fresh.term.function(7);
-    fresh.term.press(c.key);
+    fresh.term.keys(c.key);
     run(fresh.p);
     EXPECT_EQ(highlightedRecord(fresh.term, datePage(c.page)), c.to) << "page " << c.page << " from " << c.from;
   }
@@ -181,16 +172,12 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
   clock.set(2030, 1, 1);  // each page starts on its first date
   struct Case {
     int page;
-    RawKey key;
+    const char* key;
     const char* code;
   } cases[] = {
-      {1, RawKey::character('X'), "Ho"}, {1, RawKey::character('x'), "Ho"}, {1, RawKey::character('C'), "Cf"},
-      {1, RawKey::character('c'), "Cf"}, {1, RawKey::character('N'), "Ns"}, {1, RawKey::character('n'), "Ns"},
-      {1, RawKey::character('P'), "Pr"}, {1, RawKey::character('p'), "Pr"}, {1, RawKey::function(5), "Pr"},
-      {1, RawKey::character('H'), "Ho"}, {2, RawKey::character('H'), "Ho"}, {2, RawKey::character('h'), "Ho"},
-      {2, RawKey::character('C'), "Cf"}, {2, RawKey::character('P'), "Pr"}, {2, RawKey::character('x'), "Ho"},
-      {2, RawKey::character('N'), "Ns"}, {3, RawKey::character('h'), "Ho"}, {3, RawKey::character('c'), "Cf"},
-      {3, RawKey::character('P'), "Pr"}, {3, RawKey::function(5), "Pr"},
+      {1, "X", "Ho"}, {1, "x", "Ho"},  {1, "C", "Cf"}, {1, "c", "Cf"}, {1, "N", "Ns"}, {1, "n", "Ns"},  {1, "P", "Pr"},
+      {1, "p", "Pr"}, {1, "F5", "Pr"}, {1, "H", "Ho"}, {2, "H", "Ho"}, {2, "h", "Ho"}, {2, "C", "Cf"},  {2, "P", "Pr"},
+      {2, "x", "Ho"}, {2, "N", "Ns"},  {3, "h", "Ho"}, {3, "c", "Cf"}, {3, "P", "Pr"}, {3, "F5", "Pr"},
   };
   for (const Case& c : cases) {
     writeYear({{datePage(c.page).first + 1, 21, "Ab"}});
@@ -200,7 +187,7 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
     for (int page = 1; page < c.page; ++page) fresh.term.function(7);
     // The selection moves on one date; the write goes there at once (slots 1 to 20 hold
     // no code yet), and the page comes back with that date still selected.
-    fresh.term.right().press(c.key);
+    fresh.term.right().keys(c.key);
     run(fresh.p);
     const int day = datePage(c.page).first + 1;
     std::string expected = before;
@@ -214,17 +201,16 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
 TEST_F(AttendanceUpdate, KeysThatAreNoCodeOnThePageWriteNothing) {
   struct Case {
     int page;
-    RawKey key;
+    const char* key;
   } cases[] = {
-      {1, RawKey::function(8)}, {1, RawKey::character('T')}, {2, RawKey::character('y')},
-      {3, RawKey::function(7)}, {3, RawKey::character('R')}, {1, RawKey::function(2)},
+      {1, "F8"}, {1, "T"}, {2, "y"}, {3, "F7"}, {3, "R"}, {1, "F2"},
   };
   const std::string before = folder.read(kAttendanceFile);
   for (const Case& c : cases) {
     auto fresh = freshScreen();
     fresh.term.function(2);
     for (int page = 1; page < c.page; ++page) fresh.term.function(7);
-    fresh.term.right().press(c.key);
+    fresh.term.right().keys(c.key);
     run(fresh.p);
     EXPECT_EQ(folder.read(kAttendanceFile), before) << "page " << c.page;
     EXPECT_TRUE(fresh.term.shows(4, 1, c.page == 1 ? "Global set codes" : "Highlight a date", colour::Brown));
@@ -296,27 +282,24 @@ TEST_F(AttendanceUpdate, AWholeDayCodeOverCodesAlreadySetAsksFirstAndOnlyYWrites
 
 TEST_F(AttendanceUpdate, ACodeGoesToTheSlotOfTheStudentsRosterRecord) {
   struct Case {
-    RawKey key;
+    const char* key;
     const char* code;  // nullptr: nothing written
   } cases[] = {
-      {RawKey::character('P'), "Pr"},    {RawKey::character('p'), "Pr"}, {RawKey::function(5), "Pr"},
-      {RawKey::character('T'), "Ta"},    {RawKey::character('t'), "Ta"}, {RawKey::character('A'), "Ab"},
-      {RawKey::character('a'), "Ab"},    {RawKey::function(2), "Ab"},    {RawKey::character('H'), "Hd"},
-      {RawKey::character('h'), "Hd"},    {RawKey::character('C'), "Cf"}, {RawKey::character('c'), "Cf"},
-      {RawKey::character('X'), "Ho"},    {RawKey::character('x'), "Ho"}, {RawKey::character('r'), nullptr},
-      {RawKey::character('R'), nullptr}, {RawKey::function(1), nullptr}, {RawKey::character('\x1b'), nullptr},
+      {"P", "Pr"}, {"p", "Pr"},  {"F5", "Pr"},   {"T", "Ta"},    {"t", "Ta"},     {"A", "Ab"},
+      {"a", "Ab"}, {"F2", "Ab"}, {"H", "Hd"},    {"h", "Hd"},    {"C", "Cf"},     {"c", "Cf"},
+      {"X", "Ho"}, {"x", "Ho"},  {"r", nullptr}, {"R", nullptr}, {"F1", nullptr}, {"Esc", nullptr},
   };
   for (const Case& c : cases) {
     writeYear();
     const std::string before = folder.read(kAttendanceFile);
     auto fresh = freshScreen();
     // Today's student list, the first student (Adams, roster slot 7), the key.
-    fresh.term.function(2).left().function(1).function(1).press(c.key);
+    fresh.term.function(2).left().function(1).function(1).keys(c.key);
     run(fresh.p);
     std::string expected = before;
     if (c.code) expected.replace(offset(kToday - 1, 7), 2, c.code);
     EXPECT_EQ(folder.read(kAttendanceFile), expected) << (c.code ? c.code : "none");
-    if (c.code || c.key.value == 27) {
+    if (c.code || std::string_view(c.key) == "Esc") {
       EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday - 1) << "back on page 1, the date used selected";
     } else {
       EXPECT_TRUE(fresh.term.shows(10, 1, "Enter appropriate code: ", colour::Brown)) << "still waiting for a code";
@@ -327,22 +310,22 @@ TEST_F(AttendanceUpdate, ACodeGoesToTheSlotOfTheStudentsRosterRecord) {
 
 TEST_F(AttendanceUpdate, StudentListMovesPickTheStudentWhoseSlotIsWritten) {
   struct Case {
-    std::vector<RawKey> moves;
+    const char* moves;
     int slot;  // the roster slot of the student then chosen
   } cases[] = {
-      {{}, 7},                              // 1 Adams
-      {{RawKey::of(RawKey::Kind::Up)}, 6},  // 1 -> 6 Fox (7 students: up from 1 goes to 6)
-      {{RawKey::of(RawKey::Kind::Right), RawKey::of(RawKey::Kind::Up)}, 1},   // 2 -> 7 Gray
-      {{RawKey::of(RawKey::Kind::Left)}, 1},                                  // 1 -> 7 Gray
-      {{RawKey::of(RawKey::Kind::Left), RawKey::of(RawKey::Kind::Down)}, 7},  // 7 -> 1 Adams
-      {{RawKey::of(RawKey::Kind::Down), RawKey::of(RawKey::Kind::Down)}, 3},  // 1 -> 3 -> 5 Evans
-      {{RawKey::character('B'), RawKey::of(RawKey::Kind::Right)}, 2},         // 2 Baker
+      {"", 7},           // 1 Adams
+      {"Up", 6},         // 1 -> 6 Fox (7 students: up from 1 goes to 6)
+      {"Right Up", 1},   // 2 -> 7 Gray
+      {"Left", 1},       // 1 -> 7 Gray
+      {"Left Down", 7},  // 7 -> 1 Adams
+      {"Down Down", 3},  // 1 -> 3 -> 5 Evans
+      {"B Right", 2},    // 2 Baker
   };
   for (const Case& c : cases) {
     writeYear();
     auto fresh = freshScreen();
     fresh.term.function(2).function(1);
-    for (const RawKey& key : c.moves) fresh.term.press(key);
+    fresh.term.keys(c.moves);
     fresh.term.function(1).type("t");
     run(fresh.p);
     EXPECT_EQ(record(kToday).substr(attendanceSlotOffset(c.slot), 2), "Ta") << c.slot;
@@ -393,10 +376,10 @@ TEST_F(AttendanceUpdate, EscLeadsBackOneLevelAtATime) {
 TEST_F(AttendanceUpdate, AWriteThatFailsIsToldAsNotSavedAndThePageShowsTheFile) {
   struct Case {
     const char* what;
-    std::vector<RawKey> keys;  // after F2 on the menu
+    const char* keys;  // after F2 on the menu
   } cases[] = {
-      {"whole day", {RawKey::character('X')}},
-      {"one student", {RawKey::function(1), RawKey::function(1), RawKey::character('P')}},
+      {"whole day", "X"},
+      {"one student", "F1 F1 P"},
   };
   for (const Case& c : cases) {
     const std::string before = folder.read(kAttendanceFile);
@@ -404,7 +387,7 @@ TEST_F(AttendanceUpdate, AWriteThatFailsIsToldAsNotSavedAndThePageShowsTheFile) 
     faulty.failAt(1);
     auto fresh = freshScreen();
     fresh.term.function(2);
-    for (const RawKey& key : c.keys) fresh.term.press(key);
+    fresh.term.keys(c.keys);
     run(fresh.p);
     EXPECT_TRUE(faulty.faultHappened()) << c.what;
     faulty.reset();
@@ -419,7 +402,7 @@ TEST_F(AttendanceUpdate, AWriteThatFailsIsToldAsNotSavedAndThePageShowsTheFile) 
     // The message goes at the next key, a cursor move too.
     auto again = freshScreen();
     again.term.function(2);
-    for (const RawKey& key : c.keys) again.term.press(key);
+    again.term.keys(c.keys);
     again.term.right();
     faulty.failAt(1);
     run(again.p);

@@ -9,7 +9,6 @@ namespace tw {
 namespace {
 
 using namespace test;
-using Kind = RawKey::Kind;
 
 constexpr std::string_view kSelectionHelp = "ESC to return      Cursor and F1 to select";
 constexpr std::string_view kNameHelp = "Enter new information            F4 - Exit without saving";
@@ -67,19 +66,15 @@ TEST_F(DataEntry, TheSelectionScreenShowsTheFiftyCellsWithF1Unbound) {
 
 TEST_F(DataEntry, SelectionMovesAndWraps) {
   struct Case {
-    std::vector<Kind> moves;
+    const char* moves;
     int lands;
   } cases[] = {
-      {{Kind::Right}, 2}, {{Kind::Right, Kind::Up}, 47},  {{Kind::Right, Kind::Up, Kind::Down}, 2},
-      {{Kind::Left}, 50}, {{Kind::Left, Kind::Right}, 1}, {{Kind::Down, Kind::Down}, 11},
-      {{Kind::Up}, 46},
+      {"Right", 2},      {"Right Up", 47},  {"Right Up Down", 2}, {"Left", 50},
+      {"Left Right", 1}, {"Down Down", 11}, {"Up", 46},
   };
   for (const Case& c : cases) {
-    run([&](MemoryTerminal& t) {
-      enter(t);
-      for (Kind move : c.moves) t.press(RawKey::of(move));
-    });
-    EXPECT_EQ(highlighted(categoryPlaces()), c.lands) << c.moves.size() << "\n" << screen().dump();
+    run([&](MemoryTerminal& t) { enter(t).keys(c.moves); });
+    EXPECT_EQ(highlightedOf(screen(), categoryPlaces()), c.lands) << c.moves << "\n" << screen().dump();
   }
 }
 
@@ -226,21 +221,14 @@ TEST_F(DataEntry, TheItemGridShowsTheDatesOfTheSubcategory) {
 
 TEST_F(DataEntry, ItemGridMovesAndWraps) {
   struct Case {
-    std::vector<Kind> moves;
+    const char* moves;
     int lands;
   } cases[] = {
-      {{Kind::Right, Kind::Right, Kind::Up}, 139},
-      {{Kind::Right, Kind::Right, Kind::Up, Kind::Down}, 3},
-      {{Kind::Left}, 144},
-      {{Kind::Left, Kind::Right}, 1},
-      {{Kind::Down}, 9},
+      {"Right Right Up", 139}, {"Right Right Up Down", 3}, {"Left", 144}, {"Left Right", 1}, {"Down", 9},
   };
   for (const Case& c : cases) {
-    run([&](MemoryTerminal& t) {
-      toItemGrid(t);
-      for (Kind move : c.moves) t.press(RawKey::of(move));
-    });
-    EXPECT_EQ(highlighted(itemPlaces()), c.lands) << c.moves.size() << "\n" << screen().dump();
+    run([&](MemoryTerminal& t) { toItemGrid(t).keys(c.moves); });
+    EXPECT_EQ(highlightedOf(screen(), itemPlaces()), c.lands) << c.moves << "\n" << screen().dump();
   }
 }
 
@@ -249,12 +237,12 @@ TEST_F(DataEntry, TheItemGridOpensOnTheLastItemDatedTodayElseTheRememberedOne) {
   putItem(gradeItemRecordNumber(1, 1, 3), datedItem("12/23/25"));
   putItem(gradeItemRecordNumber(1, 2, 3), datedItem("09/15/26"));
   run(toItemGrid);
-  EXPECT_EQ(highlighted(itemPlaces()), 9) << screen().dump();
+  EXPECT_EQ(highlightedOf(screen(), itemPlaces()), 9) << screen().dump();
 
   // Projects has no item of today: item 3, chosen there and left, is where it opens again.
   run([](MemoryTerminal& t) { enter(t).right().right().function(1).right().right().function(1).esc(); });
   EXPECT_TRUE(screen().shows(4, 17, "Projects  - Category One ", colour::White)) << screen().dump();
-  EXPECT_EQ(highlighted(itemPlaces()), 3) << screen().dump();
+  EXPECT_EQ(highlightedOf(screen(), itemPlaces()), 3) << screen().dump();
 }
 
 TEST_F(DataEntry, TheNewItemScreenTakesTodayWeightOneAndNoCommentByDefault) {

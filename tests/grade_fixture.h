@@ -15,6 +15,7 @@
 #include "grades/grade_program.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
+#include "tests/support/screen_places.h"
 
 namespace tw::test {
 
@@ -74,15 +75,6 @@ class GradeBench : public ::testing::Test, protected ScreenBench {
     return record;
   }
 
-  // The one place of `places` shown black on white: its 1-based number, 0 when none or several are.
-  int highlighted(const std::vector<Position>& places) const {
-    int found = 0;
-    for (size_t k = 0; k < places.size(); ++k) {
-      if (screen().cell(places[k].row, places[k].column).background != colour::White) continue;
-      found = found ? -1 : static_cast<int>(k + 1);
-    }
-    return found < 0 ? 0 : found;
-  }
   bool showsHelp(std::string_view help) const { return screen().shows(25, 1, help, colour::Red); }
 
  private:

@@ -10,7 +10,6 @@ namespace tw {
 namespace {
 
 using namespace test;
-using Kind = RawKey::Kind;
 
 constexpr std::string_view kGridHelp = "ESC to return    Cursor to select    F1 - Save/exit   F2 - Change grade weight";
 constexpr std::string_view kSelectionHelp = "ESC to return      Cursor and F1 to select";
@@ -24,11 +23,8 @@ constexpr int kWeightColumn = 73;
 // Added out of name order: sorted they are 1 Adams (slot 2), 2 Moss (slot 3), 3 Zane (slot 1).
 const std::vector<std::string> kThree{"Zane, Al", "Adams, Bo", "Moss, Cy"};
 
-std::vector<Position> cellPlaces(int count) {
-  std::vector<Position> places;
-  for (int i = 1; i <= count; ++i) places.push_back({5 + (i - 1) / 2, i % 2 == 1 ? 30 : 70});
-  return places;
-}
+// The cells from row 5, odd students' at column 30, even students' at 70.
+std::vector<Position> cellPlaces(int count) { return twoColumnPlaces(count, 5, 30, 70); }
 
 // Onto the grid of item 1 of category 1 / Tests.
 MemoryTerminal& toGrid(MemoryTerminal& t) { return t.function(1).right().right().right().function(1).function(1); }
@@ -137,8 +133,8 @@ TEST_F(GradeGrid, AccentedNamesStandAmongTheirLettersAndAreCutInCharacters) {
   shown[5] = "Lef\u00e8vre-Dubois, \u00c9lo\u00efse-B\u00e9r\u00e9ni";  // 29 of its 35 letters
   shown[7] = "Montgomery-Fitzgeralds, Annab";
   for (size_t k = 1; k <= shown.size(); ++k) {
-    const int row = 5 + static_cast<int>(k - 1) / 2, column = k % 2 == 1 ? 1 : 40;
-    EXPECT_TRUE(beginsWith(screen().text(row, column), shown[k - 1] + " ")) << k << "\n" << screen().dump();
+    const Position at = twoColumnPlace(static_cast<int>(k), 5);
+    EXPECT_TRUE(beginsWith(screen().text(at.row, at.column), shown[k - 1] + " ")) << k << "\n" << screen().dump();
   }
 }
 
@@ -181,10 +177,9 @@ TEST_F(GradeGrid, WithLongNamesTheItemIsCutSoThatTheDateAndWeightStillShow) {
 }
 
 TEST_F(GradeGrid, F2AsksAgainOnAnyOtherKeyAndF4LeavesTheWeight) {
-  for (RawKey key :
-       {RawKey::character('0'), RawKey::character('x'), RawKey::of(Kind::Down), RawKey::character('\x1b')}) {
-    run([&](MemoryTerminal& t) { toGrid(t).function(2).press(key); });
-    EXPECT_TRUE(screen().shows(3, 1, kWeightPrompt, 15)) << key.value << "\n" << screen().dump();
+  for (const char* key : {"0", "x", "Down", "Esc"}) {
+    run([&](MemoryTerminal& t) { toGrid(t).function(2).keys(key); });
+    EXPECT_TRUE(screen().shows(3, 1, kWeightPrompt, 15)) << key << "\n" << screen().dump();
     EXPECT_TRUE(screen().shows(23, 1, "Unit test", colour::Brown)) << "nothing written over the comment";
     EXPECT_EQ(itemBytes(kItem), stored.toBytes());
   }
@@ -197,29 +192,26 @@ TEST_F(GradeGrid, F2AsksAgainOnAnyOtherKeyAndF4LeavesTheWeight) {
 TEST_F(GradeGrid, MovesWrapByTheCount) {
   struct Case {
     int students;
-    std::vector<Kind> moves;
+    const char* moves;
     int lands;
   } cases[] = {
-      {5, {Kind::Right, Kind::Right, Kind::Right, Kind::Down}, 1},
-      {5, {Kind::Right, Kind::Right, Kind::Right, Kind::Right, Kind::Down}, 2},
-      {5, {Kind::Up}, 4},
-      {5, {Kind::Right, Kind::Up}, 5},
-      {5, {Kind::Left}, 5},
-      {5, {Kind::Left, Kind::Right}, 1},
-      {1, {Kind::Down}, 1},
-      {1, {Kind::Up}, 1},
-      {1, {Kind::Left}, 1},
-      {1, {Kind::Right}, 1},
+      {5, "Right Right Right Down", 1},
+      {5, "Right Right Right Right Down", 2},
+      {5, "Up", 4},
+      {5, "Right Up", 5},
+      {5, "Left", 5},
+      {5, "Left Right", 1},
+      {1, "Down", 1},
+      {1, "Up", 1},
+      {1, "Left", 1},
+      {1, "Right", 1},
   };
   for (const Case& c : cases) {
     useStudents(c.students == 5 ? std::vector<std::string>{"A, A", "B, B", "C, C", "D, D", "E, E"}
                                 : std::vector<std::string>{"Zane, Al"});
-    run([&](MemoryTerminal& t) {
-      toGrid(t);
-      for (Kind move : c.moves) t.press(RawKey::of(move));
-    });
-    EXPECT_EQ(highlighted(cellPlaces(c.students)), c.lands) << c.students << " " << c.moves.size() << "\n"
-                                                            << screen().dump();
+    run([&](MemoryTerminal& t) { toGrid(t).keys(c.moves); });
+    EXPECT_EQ(highlightedOf(screen(), cellPlaces(c.students)), c.lands) << c.students << " " << c.moves << "\n"
+                                                                        << screen().dump();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "common/grades.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
+#include "tests/support/screen_places.h"
 
 namespace tw {
 namespace {
@@ -80,15 +81,9 @@ class GradeReports : public ::testing::Test, protected ScreenBench {
     returned = runUntilIdle([&] { reportsMenu(session); });
     EXPECT_EQ(faulty.changingCalls(), 0) << "reports only read";
   }
-  bool highlighted(int row, int column) const { return term.cell(row, column).background == colour::White; }
-  // The student list's cell for sorted entry i.
-  static Position studentCell(int i) { return {6 + (i - 1) / 2, i % 2 == 1 ? 1 : 40}; }
-  int highlightedStudent(int count) const {
-    int found = 0;
-    for (int i = 1; i <= count; ++i)
-      if (highlighted(studentCell(i).row, studentCell(i).column)) found = found ? -1 : i;
-    return found;
-  }
+  bool highlighted(int row, int column) const { return isHighlighted(term, {row, column}); }
+  // The student lists from row 6, two to a row.
+  int highlightedStudent(int count) const { return highlightedOf(term, twoColumnPlaces(count, 6)); }
 
   RosterTable table;
   bool returned = false;
@@ -355,13 +350,12 @@ TEST_F(GradeReports, TheCategoryListWrapsAndRemembersTheCategory) {
   EXPECT_EQ(term.bindingsWhenIdle().byKey[1], std::nullopt);
 
   struct Case {
-    std::vector<char> keys;  // u d l r
+    const char* keys;
     int highlightedRow;
   };
   for (const Case& c :
-       {Case{{'u'}, 14}, Case{{'u', 'd'}, 5}, Case{{'l', 'l'}, 13}, Case{{'u', 'r'}, 5}, Case{{'d', 'd', 'd'}, 8}}) {
-    term.function(2);
-    for (char key : c.keys) key == 'u' ? term.up() : key == 'd' ? term.down() : key == 'l' ? term.left() : term.right();
+       {Case{"Up", 14}, Case{"Up Down", 5}, Case{"Left Left", 13}, Case{"Up Right", 5}, Case{"Down Down Down", 8}}) {
+    term.function(2).keys(c.keys);
     run();
     for (int row = 5; row <= 14; ++row) EXPECT_EQ(highlighted(row, 33), row == c.highlightedRow) << row;
   }
@@ -403,14 +397,13 @@ TEST_F(GradeReports, TheStudentListsShowTheStudentsInNameOrderWithTheirHelpLines
 TEST_F(GradeReports, TheStudentListMovesAndWraps) {
   useStudents(kFive);
   struct Case {
-    const char* keys;  // u d l r
+    const char* keys;
     int highlighted;
   };
-  for (const Case& c : {Case{"rrrd", 1}, Case{"rrrrd", 1}, Case{"u", 4}, Case{"ru", 5}, Case{"rrrrr", 1}, Case{"l", 5},
-                        Case{"dd", 5}, Case{"rdu", 2}}) {
-    term.function(3);
-    for (const char* key = c.keys; *key; ++key)
-      *key == 'u' ? term.up() : *key == 'd' ? term.down() : *key == 'l' ? term.left() : term.right();
+  for (const Case& c :
+       {Case{"Right Right Right Down", 1}, Case{"Right Right Right Right Down", 1}, Case{"Up", 4}, Case{"Right Up", 5},
+        Case{"Right Right Right Right Right", 1}, Case{"Left", 5}, Case{"Down Down", 5}, Case{"Right Down Up", 2}}) {
+    term.function(3).keys(c.keys);
     run();
     EXPECT_EQ(highlightedStudent(5), c.highlighted) << c.keys << "\n" << term.dump();
   }
@@ -509,14 +502,13 @@ TEST_F(GradeReports, TheCategoryScreenOfAStudent) {
 
   // The moves of data entry's selection screen.
   struct Case {
-    const char* keys;  // u d l r
+    const char* keys;
     Position highlighted;
   };
-  for (const Case& c :
-       {Case{"ru", {14, 20}}, Case{"rud", {5, 20}}, Case{"l", {14, 50}}, Case{"lr", {5, 1}}, Case{"rrrrrr", {6, 20}}}) {
+  for (const Case& c : {Case{"Right Up", {14, 20}}, Case{"Right Up Down", {5, 20}}, Case{"Left", {14, 50}},
+                        Case{"Left Right", {5, 1}}, Case{"Right Right Right Right Right Right", {6, 20}}}) {
     toCategoryScreen();
-    for (const char* key = c.keys; *key; ++key)
-      *key == 'u' ? term.up() : *key == 'd' ? term.down() : *key == 'l' ? term.left() : term.right();
+    term.keys(c.keys);
     run();
     EXPECT_TRUE(highlighted(c.highlighted.row, c.highlighted.column)) << c.keys << "\n" << term.dump();
   }

@@ -9,6 +9,7 @@
 #include "tests/accented_names.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
+#include "tests/support/screen_places.h"
 
 namespace tw {
 namespace {
@@ -20,7 +21,8 @@ using namespace test;
 const std::vector<std::string> kFive{"Diaz, Dan", "Baker, Bea", "Evans, Eve", "Adams, Al", "Cole, Cy"};
 const std::vector<std::string> kFiveSorted{"Adams, Al", "Baker, Bea", "Cole, Cy", "Diaz, Dan", "Evans, Eve"};
 
-Position listPosition(int entry) { return {5 + (entry + 1) / 2, entry % 2 == 1 ? 1 : 40}; }
+// The roster list from row 6, two to a row.
+Position listPosition(int entry) { return twoColumnPlace(entry, 6); }
 
 class RosterMaintenance : public ::testing::Test, protected ScreenBench {
  protected:
@@ -43,15 +45,6 @@ class RosterMaintenance : public ::testing::Test, protected ScreenBench {
       } catch (const HandedOver&) {
       }
     });
-  }
-  // The list entry shown black on white (0 when none or more than one is).
-  int highlightedEntry(int count) const {
-    int found = 0;
-    for (int k = 1; k <= count; ++k) {
-      Position at = listPosition(k);
-      if (term.cell(at.row, at.column).background == colour::White) found = found ? -1 : k;
-    }
-    return found < 0 ? 0 : found;
   }
 
   std::optional<RosterFile> roster;
@@ -218,7 +211,7 @@ TEST_F(RosterMaintenance, WithOneStudentCursorKeysKeepTheSelectionAndF1ShowsThat
   useStudents({"Lee, Ann"});
   term.function(1).up().down().left().right();
   run();
-  EXPECT_EQ(highlightedEntry(1), 1) << term.dump();
+  EXPECT_EQ(highlightedOf(term, twoColumnPlaces(1, 6)), 1) << term.dump();
   EXPECT_EQ(term.keysLeft(), 0u);
   term.function(1).up().function(1);
   run();
@@ -277,7 +270,7 @@ TEST_F(RosterMaintenance, InformationScreenShowsTheWholeSlotAndTakesOnlyEsc) {
   run();
   EXPECT_TRUE(term.shows(5, 1, "There are currently  5", 6)) << term.dump();
   EXPECT_TRUE(term.shows(25, 25, "Cursor keys to select", 4));
-  EXPECT_EQ(highlightedEntry(5), 1);
+  EXPECT_EQ(highlightedOf(term, twoColumnPlaces(5, 6)), 1);
   EXPECT_EQ(term.line(12), "");
   EXPECT_FALSE(returned);
 }

@@ -1,6 +1,10 @@
 #include "tests/support/memory_terminal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace tw::test {
 
@@ -13,6 +17,34 @@ MemoryTerminal& MemoryTerminal::press(RawKey key) {
 
 MemoryTerminal& MemoryTerminal::press(std::initializer_list<RawKey> keys) {
   for (const RawKey& key : keys) press(key);
+  return *this;
+}
+
+MemoryTerminal& MemoryTerminal::keys(std::string_view script) {
+  static const std::map<std::string_view, RawKey> kNamed = {
+      {"Up", RawKey::of(RawKey::Kind::Up)},         {"Down", RawKey::of(RawKey::Kind::Down)},
+      {"Left", RawKey::of(RawKey::Kind::Left)},     {"Right", RawKey::of(RawKey::Kind::Right)},
+      {"Home", RawKey::of(RawKey::Kind::Home)},     {"End", RawKey::of(RawKey::Kind::End)},
+      {"PageUp", RawKey::of(RawKey::Kind::PageUp)}, {"PageDown", RawKey::of(RawKey::Kind::PageDown)},
+      {"Insert", RawKey::of(RawKey::Kind::Insert)}, {"Delete", RawKey::of(RawKey::Kind::Delete)},
+      {"Enter", RawKey::character(kEnter)},         {"Esc", RawKey::character(kEsc)},
+      {"BSpace", RawKey::character(kBackspace)},
+  };
+  for (size_t at = script.find_first_not_of(' '); at != std::string_view::npos;
+       at = script.find_first_not_of(' ', at)) {
+    size_t end = std::min(script.find(' ', at), script.size());
+    std::string_view name = script.substr(at, end - at);
+    at = end;
+    if (auto named = kNamed.find(name); named != kNamed.end()) {
+      press(named->second);
+    } else if (name.size() == 1) {
+      type(name);
+    } else if (name.size() <= 3 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+      press(RawKey::function(std::stoi(std::string(name.substr(1)))));
+    } else {
+      throw std::invalid_argument("no key is named " + std::string(name));
+    }
+  }
   return *this;
 }
 

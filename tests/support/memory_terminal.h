@@ -30,6 +30,12 @@ class MemoryTerminal final : public Terminal {
   MemoryTerminal& press(RawKey key);
   MemoryTerminal& press(std::initializer_list<RawKey> keys);
   MemoryTerminal& type(std::string_view text);  // each character (UTF-8) a key; "\r" is Enter
+  // Keys by name, as a teacher presses them, one after another between
+  // blanks: "F1".."F12", "Up", "Down", "Left", "Right", "Home", "End",
+  // "PageUp", "PageDown", "Insert", "Delete", "Enter", "Esc", "BSpace", or
+  // one character typed ("R", "x"). keys("F4 Right F1") is function(4),
+  // right(), function(1).
+  MemoryTerminal& keys(std::string_view script);
   MemoryTerminal& function(int n) { return press(RawKey::function(n)); }
   MemoryTerminal& up() { return press(RawKey::of(RawKey::Kind::Up)); }
   MemoryTerminal& down() { return press(RawKey::of(RawKey::Kind::Down)); }
