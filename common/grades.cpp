@@ -1,7 +1,10 @@
 #include "common/grades.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "common/numeric.h"
 #include "common/picture.h"
@@ -233,6 +236,39 @@ inline float slotValue(std::string_view slot) {
   return static_cast<float>(numericValue(slot));
 }
 
+// A slot's 5 bytes as one number, the first byte lowest.
+inline uint64_t slotWord(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two loads straight into registers (bytes copied into a word on the
+    // stack and read back whole would wait for the stores).
+    uint32_t low;
+    std::memcpy(&low, p, sizeof low);
+    return low | static_cast<uint64_t>(static_cast<unsigned char>(p[4])) << 32;
+  } else {
+    uint64_t word = 0;
+    for (int i = static_cast<int>(kGradeSlotLength) - 1; i >= 0; --i)
+      word = word << 8 | static_cast<unsigned char>(p[i]);
+    return word;
+  }
+}
+constexpr uint64_t kNoGradeWord = 0x2d2d2d2d2dULL;  // "-----"
+
+// The value of a grade of one to three digits and then blanks, as the grid
+// stores it, read from the slot's word at once and without branches on the
+// digits, which vary from slot to slot; false for any other text (slotValue
+// reads those).
+inline bool shortGradeValue(uint64_t word, float& value) {
+  const unsigned d0 = static_cast<unsigned>(word & 0xff) - '0';
+  const unsigned d1 = static_cast<unsigned>(word >> 8 & 0xff) - '0';
+  const unsigned d2 = static_cast<unsigned>(word >> 16 & 0xff) - '0';
+  const bool two = d1 < 10, three = two && d2 < 10;
+  const unsigned digits = 1 + two + three;
+  const unsigned one = d0, tens = d0 * 10 + d1, hundreds = tens * 10 + d2;
+  value = static_cast<float>(three ? hundreds : two ? tens : one);
+  constexpr uint64_t kBlanks = 0x2020202020ULL;
+  return (d0 < 10) & (word >> (8 * digits) == kBlanks >> (8 * digits));
+}
+
 // One slot into the totals, kept in registers by the loop over an item's slots.
 inline void addSlot(std::string_view slot, float weight, float& sum, float& count, float& extraWeight) {
   if (!holdsGrade(slot)) return;
@@ -257,23 +293,27 @@ void WeightedAverage::addItem(const GradeItemRecord& item, int firstSlot, int la
     slots = padded;
   }
   // The slots' values first, then the totals in slot order: the same single-
-  // precision steps as one slot at a time, with the totals kept in registers.
+  // precision steps as one slot at a time, with the totals kept in registers
+  // (a call in the loop, for a grade the short reading does not take, would
+  // keep them in memory, and every addition would wait for a store).
   const int first = std::max(firstSlot, 1), last = std::min(lastSlot, kGradeSlots);
   std::array<float, kGradeSlots> values{};
   std::array<bool, kGradeSlots> graded{};
   for (int slot = first; slot <= last; ++slot) {
-    std::string_view text(slots.data() + gradeSlotOffset(slot), kGradeSlotLength);
-    size_t i = static_cast<size_t>(slot - 1);
-    graded[i] = holdsGrade(text);
-    if (graded[i]) values[i] = slotValue(text);
+    const char* at = slots.data() + gradeSlotOffset(slot);
+    const uint64_t word = slotWord(at);
+    const size_t i = static_cast<size_t>(slot - 1);
+    graded[i] = word != kNoGradeWord;
+    if (graded[i] && !shortGradeValue(word, values[i])) values[i] = slotValue(std::string_view(at, kGradeSlotLength));
   }
   const float w = static_cast<float>(weight);
+  const float extra = w > 1 ? w - 1 : 0;
   float s = sum, c = count, e = extraWeight;
   for (size_t i = static_cast<size_t>(first - 1); i < static_cast<size_t>(std::max(last, 0)); ++i) {
     if (!graded[i]) continue;
     s += values[i] * w;
     c += 1;
-    if (w > 1) e += w - 1;
+    e += extra;
   }
   sum = s;
   count = c;

@@ -338,7 +338,8 @@ TEST(WeightedAverage, TheWorkedExamples) {
 // slot texts; every text must still count as its numeric value.
 TEST(WeightedAverage, EverySlotTextCountsAsItsNumericValue) {
   const char* texts[] = {"85   ", "100  ", "0    ", "99999", "007  ", "  85 ", "8.5  ", "85.25",
-                         "-5   ", "+5   ", "85x  ", "8 5  ", "     ", "x    ", ".5   ", "85\t  "};
+                         "-5   ", "+5   ", "85x  ", "8 5  ", "     ", "x    ", ".5   ", "85\t  ",
+                         "9    ", "85  x", "999  ", "1000 ", "100 1", "----5", "5----"};
   for (const char* text : texts) {
     GradeItemRecord item = GradeItemRecord::undated();
     item.weight = "1  ";
