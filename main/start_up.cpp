@@ -166,14 +166,14 @@ int createDatabasesPath(Platform& p, std::optional<RosterFile>& roster) {
   term.setColour(role::Value, 0);
   term.clear();
   drawTitleAndDate(term, p.clock);
-  term.setColour(role::Warning, 0);
   if (firstUse) {
-    term.writeAt(12, 1, "The databases have not been created.  Press any key to create them.");
+    drawLines(term, {{12, 1, role::Warning, "The databases have not been created.  Press any key to create them."}});
   } else {
     // kelodb replaces every data file: a damaged roster beside a year of
     // attendance and grades must not cost them without a word.
-    term.writeAt(12, 1, "The roster file is missing or damaged.  Press any key to create new databases.");
-    term.writeAt(13, 1, "The data files now present will be kept in a backup folder first.");
+    drawLines(term,
+              {{12, 1, role::Warning, "The roster file is missing or damaged.  Press any key to create new databases."},
+               {13, 1, role::Warning, "The data files now present will be kept in a backup folder first."}});
   }
   term.setColour(role::Waiting, role::Waiting);
   plainWait(term);
