@@ -1,0 +1,856 @@
+#include "main/report_pages.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <optional>
+#include <vector>
+
+#include "common/numeric.h"
+#include "common/picture.h"
+#include "common/text.h"
+
+namespace tw {
+
+namespace {
+
+// A home printer keeps about 6 mm free at each edge; 15 mm leaves room to spare.
+constexpr double kMargin = 42.5;
+// No text is set smaller than this, whatever has to fit.
+constexpr double kSmallest = 8.0;
+constexpr const char* kFamily = "DejaVu Sans";
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kGrey{0.35, 0.35, 0.35};
+constexpr Rgb kRule{0.6, 0.6, 0.6};
+constexpr Rgb kTrack{0.9, 0.9, 0.9};
+constexpr Rgb kBar{0.33, 0.48, 0.65};
+constexpr Rgb kStripe{0.95, 0.95, 0.95};
+
+std::string trimmedLeft(std::string text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// A figure through its picture, without the picture's padding.
+std::string figure(double value, std::string_view picture) { return trimmedLeft(formatPicture(value, picture)); }
+std::string averageText(const WeightedAverage& average) {
+  return average.hasGrades() ? figure(average.average(), "###.#") : "N/A";
+}
+std::string countOf(float count, const char* one, const char* many) {
+  return figure(count, "##,###") + (count == 1 ? one : many);
+}
+
+enum class Align { Left, Right, Centre };
+
+struct Font {
+  double size = 9;
+  bool bold = false;
+  bool condensed = false;
+};
+
+// One PDF document being drawn: a cairo surface writing into memory and one
+// pango layout reused for every piece of text.
+class Pdf {
+ public:
+  explicit Pdf(PaperSize paper) : paper_(paper) {
+    surface_ = cairo_pdf_surface_create_for_stream(&Pdf::append, &bytes_, paper.width, paper.height);
+    cr_ = cairo_create(surface_);
+    context_ = pango_cairo_create_context(cr_);
+    // Text as the page shows it, not as the screen's pixel grid would round it.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    layout_ = pango_layout_new(context_);
+  }
+  ~Pdf() {
+    for (auto& [key, layout] : laidOut_) g_object_unref(layout);
+    for (auto& [key, description] : fonts_) pango_font_description_free(description);
+    g_object_unref(layout_);
+    g_object_unref(context_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  Pdf(const Pdf&) = delete;
+  Pdf& operator=(const Pdf&) = delete;
+
+  double width() const { return paper_.width; }
+  double height() const { return paper_.height; }
+  double left() const { return kMargin; }
+  double right() const { return paper_.width - kMargin; }
+  double top() const { return kMargin; }
+  double bottom() const { return paper_.height - kMargin; }
+  double textWidth() const { return right() - left(); }
+
+  // Text with its top at y. Right and centred text are placed against x
+  // within `box` points; with `box` set, left text longer than it ends in "…".
+  void text(double x, double y, std::string_view text, Font font, Align align = Align::Left, double box = 0,
+            Rgb colour = kBlack) {
+    PangoLayout* layout = laidOut(text, font, align == Align::Left ? box : 0);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    double width = static_cast<double>(w) / PANGO_SCALE;
+    if (align == Align::Right) x += box - width;
+    if (align == Align::Centre) x += (box - width) / 2;
+    setColour(colour);
+    cairo_move_to(cr_, x, y);
+    pango_cairo_show_layout(cr_, layout);
+  }
+  // Text turned a quarter left, reading upwards, its foot at (x, y).
+  void upwardText(double x, double y, std::string_view text, Font font, double box) {
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_rotate(cr_, -M_PI / 2);
+    // A layout of its own, laid out for the turned page.
+    PangoLayout* layout = pango_cairo_create_layout(cr_);
+    prepare(layout, text, font, box);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    setColour(kBlack);
+    cairo_move_to(cr_, 0, -static_cast<double>(h) / PANGO_SCALE);
+    pango_cairo_show_layout(cr_, layout);
+    g_object_unref(layout);
+    cairo_restore(cr_);
+  }
+  double measure(std::string_view text, Font font) {
+    int w = 0, h = 0;
+    pango_layout_get_size(laidOut(text, font, 0), &w, &h);
+    return static_cast<double>(w) / PANGO_SCALE;
+  }
+
+  // Rows of cells in one font, each row `lineHeight` below the last, a cell
+  // at its x (from the left end, or to the right end where `right`); a
+  // heading row in bold. Drawn with one cairo call per font: a long listing
+  // costs the PDF far less so than a layout for each piece of text.
+  struct Cell {
+    std::string text;
+    double at;
+    bool right = false;
+  };
+  struct Row {
+    std::vector<Cell> cells;
+    bool heading = false;
+  };
+  void rows(double x, double y, const std::vector<Row>& rows, Font font, double lineHeight) {
+    Font bold = font;
+    bold.bold = true;
+    std::map<PangoFont*, std::vector<cairo_glyph_t>> byFont;
+    double top = y;
+    for (const Row& row : rows) {
+      for (const Cell& cell : row.cells) {
+        const ShapedText& shaped = shapedText(cell.text, row.heading ? bold : font);
+        double left = x + (cell.right ? cell.at - shaped.width : cell.at);
+        double baseline = top + shaped.baseline;
+        for (const ShapedText::Glyph& glyph : shaped.glyphs)
+          byFont[glyph.font].push_back({glyph.index, left + glyph.x, baseline + glyph.y});
+      }
+      top += lineHeight;
+    }
+    setColour(kBlack);
+    for (auto& [pangoFont, glyphs] : byFont) {
+      cairo_set_scaled_font(cr_, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pangoFont)));
+      cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+  }
+
+  // The text cut to the width, ending in "…" when cut. Widths are those of
+  // the characters one by one (kerning only narrows a text), so a text said
+  // to fit does fit.
+  std::string fitted(const std::string& text, Font font, double width) {
+    double used = 0;
+    double ellipsis = advance(0x2026, font);
+    size_t fits = 0;  // bytes that fit with an ellipsis after them
+    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
+      double next = used + advance(g_utf8_get_char(p), font);
+      if (next + ellipsis <= width) fits = static_cast<size_t>(g_utf8_next_char(p) - text.c_str());
+      used = next;
+    }
+    if (used <= width) return text;
+    return text.substr(0, fits) + "\u2026";
+  }
+
+  void fill(double x, double y, double w, double h, Rgb colour) {
+    setColour(colour);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_fill(cr_);
+  }
+  void frame(double x, double y, double w, double h, Rgb colour, double line = 0.5) {
+    setColour(colour);
+    cairo_set_line_width(cr_, line);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_stroke(cr_);
+  }
+  void rule(double x1, double y, double x2, Rgb colour = kRule, double line = 0.5) {
+    setColour(colour);
+    cairo_set_line_width(cr_, line);
+    cairo_move_to(cr_, x1, y);
+    cairo_line_to(cr_, x2, y);
+    cairo_stroke(cr_);
+  }
+  void vertical(double x, double y1, double y2, Rgb colour, double line = 0.5) {
+    setColour(colour);
+    cairo_set_line_width(cr_, line);
+    cairo_move_to(cr_, x, y1);
+    cairo_line_to(cr_, x, y2);
+    cairo_stroke(cr_);
+  }
+
+  void newPage() { cairo_show_page(cr_); }
+
+  std::string finish() {
+    cairo_surface_finish(surface_);
+    return std::move(bytes_);
+  }
+
+ private:
+  static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+  // A text shaped once and kept for this thread: the items of a grade book
+  // (their dates, comments, weights and grades) come back in every student's
+  // report, and the threads make one report after another.
+  struct ShapedText {
+    struct Glyph {
+      PangoFont* font;  // held by the shaper below
+      unsigned long index;
+      double x, y;
+    };
+    std::vector<Glyph> glyphs;
+    double width = 0, baseline = 0;
+  };
+  struct Shaper {
+    PangoContext* context = nullptr;
+    PangoLayout* layout = nullptr;
+    std::unordered_map<std::string, ShapedText> shaped;
+    std::vector<PangoFont*> fonts;
+    ~Shaper() { clear(); }
+    void clear() {
+      for (PangoFont* font : fonts) g_object_unref(font);
+      fonts.clear();
+      shaped.clear();
+      if (layout) g_object_unref(layout);
+      if (context) g_object_unref(context);
+      layout = nullptr;
+      context = nullptr;
+    }
+  };
+  static constexpr size_t kMostShaped = 50000;
+  const ShapedText& shapedText(const std::string& text, Font font) {
+    thread_local Shaper shaper;
+    if (shaper.shaped.size() >= kMostShaped) shaper.clear();
+    if (!shaper.context) {
+      shaper.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+      pango_cairo_context_set_font_options(shaper.context, pango_cairo_context_get_font_options(context_));
+      shaper.layout = pango_layout_new(shaper.context);
+    }
+    std::string key = text;
+    key += '\0';
+    key += std::to_string(font.size) + (font.bold ? "b" : "") + (font.condensed ? "c" : "");
+    auto found = shaper.shaped.find(key);
+    if (found != shaper.shaped.end()) return found->second;
+    ShapedText& out = shaper.shaped[key];
+    prepare(shaper.layout, text, font, 0);
+    out.baseline = static_cast<double>(pango_layout_get_baseline(shaper.layout)) / PANGO_SCALE;
+    int w = 0, h = 0;
+    pango_layout_get_size(shaper.layout, &w, &h);
+    out.width = static_cast<double>(w) / PANGO_SCALE;
+    PangoLayoutIter* iter = pango_layout_get_iter(shaper.layout);
+    do {
+      PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter);
+      if (!run) continue;
+      PangoRectangle logical;
+      pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+      PangoFont* runFont = run->item->analysis.font;
+      if (std::find(shaper.fonts.begin(), shaper.fonts.end(), runFont) == shaper.fonts.end())
+        shaper.fonts.push_back(static_cast<PangoFont*>(g_object_ref(runFont)));
+      double at = static_cast<double>(logical.x) / PANGO_SCALE;
+      for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+        const PangoGlyphInfo& info = run->glyphs->glyphs[g];
+        if (info.glyph != PANGO_GLYPH_EMPTY && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+          out.glyphs.push_back({runFont, info.glyph, at + static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+        at += static_cast<double>(info.geometry.width) / PANGO_SCALE;
+      }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return out;
+  }
+  double advance(gunichar c, Font font) {
+    auto key = std::make_pair(c, std::make_tuple(font.size, font.bold, font.condensed));
+    auto found = advances_.find(key);
+    if (found != advances_.end()) return found->second;
+    char utf8[8] = {};
+    g_unichar_to_utf8(c, utf8);
+    prepare(layout_, utf8, font, 0);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout_, &w, &h);
+    double width = static_cast<double>(w) / PANGO_SCALE;
+    advances_.emplace(key, width);
+    return width;
+  }
+  void setColour(Rgb c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
+  void prepare(PangoLayout* layout, std::string_view text, Font font, double box) {
+    pango_layout_set_font_description(layout, fontFor(font));
+    pango_layout_set_width(layout, box > 0 ? static_cast<int>(box * PANGO_SCALE) : -1);
+    pango_layout_set_ellipsize(layout, box > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  }
+  // The text laid out. Short texts come back many times on a page (the
+  // calendar's letters, dates, weights, grades): each is laid out once.
+  PangoLayout* laidOut(std::string_view text, Font font, double box) {
+    if (text.size() > kLongestKept || laidOut_.size() >= kMostKept) {
+      prepare(layout_, text, font, box);
+      return layout_;
+    }
+    std::string key(text);
+    key += '\0';
+    key += std::to_string(font.size) + (font.bold ? "b" : "") + (font.condensed ? "c" : "") + std::to_string(box);
+    auto found = laidOut_.find(key);
+    if (found != laidOut_.end()) return found->second;
+    PangoLayout* layout = pango_layout_new(context_);
+    prepare(layout, text, font, box);
+    laidOut_.emplace(std::move(key), layout);
+    return layout;
+  }
+  const PangoFontDescription* fontFor(Font font) {
+    font.size = std::max(font.size, kSmallest);
+    auto key = std::make_tuple(font.size, font.bold, font.condensed);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, kFamily);
+    pango_font_description_set_absolute_size(description, font.size * PANGO_SCALE);
+    pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    if (font.condensed) pango_font_description_set_stretch(description, PANGO_STRETCH_CONDENSED);
+    fonts_.emplace(key, description);
+    return description;
+  }
+
+  PaperSize paper_;
+  std::string bytes_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  PangoContext* context_;
+  PangoLayout* layout_;  // for the texts not kept
+  static constexpr size_t kLongestKept = 16, kMostKept = 4096;
+  std::unordered_map<std::string, PangoLayout*> laidOut_;
+  std::map<std::pair<gunichar, std::tuple<double, bool, bool>>, double> advances_;
+  std::map<std::tuple<double, bool, bool>, PangoFontDescription*> fonts_;
+};
+
+std::string schoolYearText(int firstYear) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d\u2013%02d", firstYear, (firstYear + 1) % 100);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The attendance calendar
+
+// How a day is drawn: its colour, the letter in its cell and its legend text.
+struct DayLook {
+  Rgb colour;
+  const char* letter;
+  const char* legend;
+};
+enum DayKind { Present, Tardy, Absent, HalfDay, Suspended, Holiday, Conference, NoSchool, NothingRecorded, OtherCode };
+constexpr DayLook kLooks[] = {
+    {{0.72, 0.88, 0.63}, "P", "Present"},    {{1.00, 0.88, 0.54}, "T", "Tardy"},
+    {{0.96, 0.64, 0.64}, "A", "Absent"},     {{0.66, 0.83, 0.96}, "H", "Half day"},
+    {{0.83, 0.71, 0.91}, "S", "Suspended"},  {{0.78, 0.78, 0.78}, "X", "Holiday"},
+    {{0.97, 0.77, 0.62}, "C", "Conference"}, {{0.93, 0.93, 0.93}, "N", "No school"},
+    {{1.00, 1.00, 1.00}, "", "Nothing recorded"}, {{1.00, 1.00, 1.00}, "?", "Other code"},
+};
+
+// The codes as the totals take them: each also in its all-capital form.
+DayKind kindOf(std::string_view code) {
+  static const std::pair<std::string_view, DayKind> kCodes[] = {
+      {"Pr", Present}, {"PR", Present},   {"Ta", Tardy},      {"TA", Tardy},      {"Ab", Absent},
+      {"AB", Absent},  {"Hd", HalfDay},   {"HD", HalfDay},    {"Su", Suspended},  {"SU", Suspended},
+      {"Ho", Holiday}, {"HO", Holiday},   {"Cf", Conference}, {"CF", Conference}, {"Ns", NoSchool},
+      {"--", NothingRecorded}};
+  for (const auto& [text, kind] : kCodes)
+    if (code == text) return kind;
+  return OtherCode;
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// 0 Sunday .. 6 Saturday
+int weekday(int year, int month, int day) {
+  std::tm date{};
+  date.tm_year = year - 1900;
+  date.tm_mon = month - 1;
+  date.tm_mday = day;
+  date.tm_hour = 12;
+  timegm(&date);
+  return date.tm_wday;
+}
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+constexpr double kCalendarGap = 8;
+constexpr double kCellHeight = 10.5;
+double calendarHeight() { return 2 * (11 + 10 + 6 * kCellHeight) + kCalendarGap; }
+
+// Twelve month grids, September to August, six to a row, each day a cell in
+// its code's colour with the code's letter (so a black and white copy reads
+// as well). 29 February has a record every year; it is drawn in leap years.
+void drawCalendar(Pdf& pdf, double y, const ClassReport& report, const StudentYear& year) {
+  double gridWidth = (pdf.textWidth() - 5 * kCalendarGap) / 6;
+  double cell = gridWidth / 7;
+  const Font title{8, true}, small{8};
+  int i = 0;
+  for (const CalendarMonth& month : schoolYearMonths()) {
+    int calendarYear = month.month >= 9 ? report.firstYear : report.firstYear + 1;
+    double x = pdf.left() + (i % 6) * (gridWidth + kCalendarGap);
+    double top = y + (i / 6) * (11 + 10 + 6 * kCellHeight + kCalendarGap);
+    ++i;
+    pdf.text(x, top, std::string(kMonthNames[month.month - 1]) + " " + std::to_string(calendarYear), title);
+    for (int d = 0; d < 7; ++d)
+      pdf.text(x + d * cell, top + 11, std::string(1, "SMTWTFS"[d]), small, Align::Centre, cell, kGrey);
+    int days = month.month == 2 && !isLeapYear(calendarYear) ? 28 : month.days;
+    int column = weekday(calendarYear, month.month, 1);
+    int row = 0;
+    for (int day = 1; day <= days; ++day) {
+      int record = month.firstRecord + day - 1;
+      const DayLook& look = kLooks[record <= static_cast<int>(year.days.size()) ? kindOf(year.day(record).code)
+                                                                                  : NothingRecorded];
+      double cx = x + column * cell, cy = top + 21 + row * kCellHeight;
+      pdf.fill(cx, cy, cell, kCellHeight, look.colour);
+      pdf.frame(cx, cy, cell, kCellHeight, kRule, 0.3);
+      if (*look.letter) pdf.text(cx, cy + 0.5, look.letter, title, Align::Centre, cell);
+      if (++column == 7) {
+        column = 0;
+        ++row;
+      }
+    }
+  }
+}
+
+// The key to the calendar's colours and letters, in two columns.
+void drawLegend(Pdf& pdf, double x, double y, bool withOtherCode) {
+  const Font small{8};
+  int shown = withOtherCode ? OtherCode + 1 : OtherCode;
+  for (int k = 0; k < shown; ++k) {
+    double lx = x + (k / 5) * 105, ly = y + (k % 5) * 12;
+    pdf.fill(lx, ly, 11, 10, kLooks[k].colour);
+    pdf.frame(lx, ly, 11, 10, kRule, 0.3);
+    pdf.text(lx, ly + 0.5, kLooks[k].letter, Font{8, true}, Align::Centre, 11);
+    pdf.text(lx + 15, ly + 0.5, kLooks[k].legend, small);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A student's report
+
+class StudentPages {
+ public:
+  StudentPages(Pdf& pdf, const ClassReport& report, const StudentReport& student, const std::string& madeOn)
+      : pdf_(pdf), report_(report), student_(student), madeOn_(madeOn), name_(printableText(student.record.studentName)) {}
+
+  void draw() {
+    firstPageHeading();
+    attendance();
+    gradeAverages();
+    gradedItems();
+    footer();
+  }
+
+ private:
+  static constexpr Font kBody{9}, kLabel{9}, kSection{11, true}, kSmall{8}, kSmallBold{8, true};
+
+  // Moves to a new page when `height` points do not fit on this one.
+  void ensure(double height) {
+    if (y_ + height <= pdf_.bottom() - 14) return;
+    footer();
+    pdf_.newPage();
+    ++page_;
+    y_ = pdf_.top();
+    pdf_.text(pdf_.left(), y_, name_ + " \u2013 student report, school year " + schoolYearText(report_.firstYear) +
+                                   " (continued)",
+              kBody, Align::Left, pdf_.textWidth(), kGrey);
+    y_ += 13;
+    pdf_.rule(pdf_.left(), y_, pdf_.right());
+    y_ += 8;
+  }
+  void footer() {
+    pdf_.text(pdf_.left(), pdf_.bottom() - 9, name_ + " \u2013 page " + std::to_string(page_), kSmall, Align::Right,
+              pdf_.textWidth(), kGrey);
+  }
+  void section(const char* title, double keepWith) {
+    ensure(18 + keepWith);
+    y_ += 4;
+    pdf_.text(pdf_.left(), y_, title, kSection);
+    y_ += 15;
+    pdf_.rule(pdf_.left(), y_, pdf_.right());
+    y_ += 5;
+  }
+  // "Label value" from x; gives where it ends.
+  double labelled(double x, double y, const std::string& label, const std::string& value) {
+    pdf_.text(x, y, label, kLabel, Align::Left, 0, kGrey);
+    x += pdf_.measure(label, kLabel) + 4;
+    pdf_.text(x, y, value, kBody);
+    return x + pdf_.measure(value, kBody);
+  }
+
+  void firstPageHeading() {
+    y_ = pdf_.top();
+    pdf_.text(pdf_.left(), y_, "Student report \u2013 school year " + schoolYearText(report_.firstYear), kBody,
+              Align::Left, 0, kGrey);
+    pdf_.text(pdf_.left(), y_, "Made " + madeOn_, kBody, Align::Right, pdf_.textWidth(), kGrey);
+    y_ += 14;
+    pdf_.text(pdf_.left(), y_, name_, Font{16, true}, Align::Left, pdf_.textWidth());
+    y_ += 24;
+    const RosterRecord& r = student_.record;
+    double x = labelled(pdf_.left(), y_, "Date of birth", printableText(r.birthDate));
+    x = labelled(x + 18, y_, "Sex", printableText(r.sex));
+    labelled(x + 18, y_, "Roster slot", std::to_string(student_.slot));
+    y_ += 12;
+    std::string address = printableText(r.streetAddress);
+    for (const std::string& part : {printableText(r.cityState), printableText(r.zipCode)})
+      if (!part.empty()) address += (address.empty() ? "" : ", ") + part;
+    labelled(pdf_.left(), y_, "Address", address);
+    y_ += 12;
+    x = labelled(pdf_.left(), y_, "Telephone", printableText(r.telephone));
+    labelled(x + 18, y_, "Contact", printableText(r.contactName));
+    y_ += 14;
+  }
+
+  // The year summary's lines: what it shows, it shows here, with the same
+  // figures; no percentage without student days.
+  void attendance() {
+    using T = AttendanceTotals;
+    const T& t = student_.totals;
+    double blockHeight = 9 * 11 + 6;
+    section("Attendance", blockHeight + calendarHeight() + 4);
+    struct Line {
+      const char* label;
+      int count;
+      std::optional<T::Category> percentage;
+    };
+    std::vector<Line> lines{{"Total days", t.total[T::SchoolDays], {}}};
+    if (t.total[T::SchoolDays] != 0) lines.push_back({"Student days", t.studentDays(), {}});
+    if (t.studentDays() != 0) {
+      lines.push_back({"Days present", t.total[T::Present], T::Present});
+      lines.push_back({"Days tardy", t.total[T::Tardy], T::Tardy});
+      lines.push_back({"Days absent", t.total[T::Absent], T::Absent});
+      lines.push_back({"Half days", t.total[T::HalfDays], T::HalfDays});
+      lines.push_back({"Suspensions", t.total[T::Suspensions], T::Suspensions});
+      lines.push_back({"Conference days", t.total[T::Conference], {}});
+      lines.push_back({"Holidays", t.total[T::Holidays], {}});
+    }
+    double x = pdf_.left(), row = y_;
+    for (const Line& line : lines) {
+      pdf_.text(x, row, line.label, kBody, Align::Left, 0, kGrey);
+      pdf_.text(x + 90, row, std::to_string(line.count), kBody, Align::Right, 30);
+      if (line.percentage)
+        pdf_.text(x + 120, row, figure(t.percentage(*line.percentage), "###.#") + " %", kBody, Align::Right, 50);
+      row += 11;
+    }
+    bool otherCodes = std::any_of(student_.year.days.begin(), student_.year.days.end(),
+                                  [](const StudentYear::Day& day) { return kindOf(day.code) == OtherCode; });
+    drawLegend(pdf_, pdf_.left() + 215, y_, otherCodes);
+    y_ += blockHeight;
+    drawCalendar(pdf_, y_, report_, student_.year);
+    y_ += calendarHeight() + 4;
+  }
+
+  // The categories shown: those in use, and any other that holds a grade of
+  // this student (the student summary report counts every category).
+  std::vector<int> categoriesShown() const {
+    std::vector<int> shown;
+    for (int c = 1; c <= kCategories; ++c)
+      if (isCategoryInUse(report_.index.categoryName(c)) ||
+          student_.averages[static_cast<size_t>(c - 1)].category.hasGrades())
+        shown.push_back(c);
+    return shown;
+  }
+
+  void bar(double x, double y, double width, double height, const WeightedAverage& average) {
+    pdf_.fill(x, y, width, height, kTrack);
+    if (!average.hasGrades()) return;
+    double share = std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0);
+    pdf_.fill(x, y, width * share, height, kBar);
+  }
+
+  // Each category with its average and a bar, its four subcategories below
+  // it; two categories side by side.
+  void gradeAverages() {
+    std::vector<int> shown = categoriesShown();
+    constexpr double kBlock = 13 + 4 * 11 + 6;
+    section("Grades", shown.empty() ? 12 : kBlock);
+    if (shown.empty()) {
+      pdf_.text(pdf_.left(), y_, "No category of the grade book is in use yet.", kBody);
+      y_ += 14;
+      return;
+    }
+    double columnWidth = (pdf_.textWidth() - 16) / 2;
+    for (size_t k = 0; k < shown.size(); k += 2) {
+      ensure(kBlock);
+      for (size_t j = k; j < std::min(k + 2, shown.size()); ++j) {
+        int c = shown[j];
+        const CategoryAverages& averages = student_.averages[static_cast<size_t>(c - 1)];
+        double x = pdf_.left() + static_cast<double>(j - k) * (columnWidth + 16);
+        averageLine(x, y_, columnWidth, printableText(report_.index.categoryName(c)), averages.category, true);
+        for (int s = 1; s <= kSubcategories; ++s)
+          averageLine(x + 10, y_ + 13 + (s - 1) * 11, columnWidth - 10,
+                      printableText(report_.index.subcategoryName(c, s)), averages.subcategory(s), false);
+      }
+      y_ += kBlock;
+    }
+  }
+  void averageLine(double x, double y, double width, const std::string& name, const WeightedAverage& average,
+                   bool category) {
+    Font font = category ? Font{9, true} : kBody;
+    double nameWidth = width * 0.36, barWidth = width - nameWidth - 40 - 62;
+    pdf_.text(x, y, name, font, Align::Left, nameWidth - 4);
+    pdf_.text(x + nameWidth, y, averageText(average), font, Align::Right, 34);
+    bar(x + nameWidth + 40, y + (category ? 2 : 2.5), barWidth, category ? 8 : 6, average);
+    pdf_.text(x + width - 58, y, countOf(average.count, " grade", " grades"), kSmall, Align::Right, 58, kGrey);
+  }
+
+  // Every item that is dated or holds a grade of this student, by category
+  // and subcategory, in two columns: date, comment, weight, grade. A column
+  // is one block of lines (a full grade book makes thousands of them).
+  void gradedItems() {
+    std::vector<Pdf::Row> lines;
+    double weightEnd = columnWidth() - 46, gradeEnd = columnWidth();
+    for (int c : categoriesShown())
+      for (int s = 1; s <= kSubcategories; ++s) {
+        bool headed = false;
+        for (const GradeItemRecord& item : report_.itemsOf(c, s)) {
+          std::string grade = item.grade(student_.slot);
+          if (item.isUndated() && !holdsGrade(grade)) continue;
+          if (!headed) {
+            lines.push_back({{{printableText(report_.index.categoryName(c)) + " \u00b7 " +
+                                   printableText(report_.index.subcategoryName(c, s)),
+                               0}},
+                             true});
+            headed = true;
+          }
+          lines.push_back({{{printableText(item.itemDate), 0},
+                            {pdf_.fitted(printableText(item.comment), kSmall, commentWidth()), 46},
+                            {trimmedLeft(printableText(item.weight)), weightEnd, true},
+                            {holdsGrade(grade) ? figure(numericValue(grade), "####.##") : "N/A", gradeEnd, true}},
+                           false});
+        }
+      }
+    if (lines.empty()) return;
+    section("Graded items", 3 * kItemLine);
+    int column = 0;
+    double columnTop = y_, lowest = y_;
+    size_t next = 0;
+    while (next < lines.size()) {
+      double x = pdf_.left() + column * (columnWidth() + 16);
+      pdf_.text(x, y_, "Date", kSmall, Align::Left, 0, kGrey);
+      pdf_.text(x + 46, y_, "Comment", kSmall, Align::Left, 0, kGrey);
+      pdf_.text(x, y_, "Weight", kSmall, Align::Right, weightEnd, kGrey);
+      pdf_.text(x, y_, "Grade", kSmall, Align::Right, gradeEnd, kGrey);
+      size_t room = static_cast<size_t>(std::max(0.0, (pdf_.bottom() - 14 - y_) / kItemLine)) - 1;
+      std::vector<Pdf::Row> block;
+      while (next < lines.size() && block.size() < room) {
+        // A heading never ends a column.
+        if (lines[next].heading && block.size() + 1 >= room) break;
+        block.push_back(lines[next++]);
+      }
+      pdf_.rows(x, y_ + kItemLine, block, kSmall, kItemLine);
+      lowest = std::max(lowest, y_ + static_cast<double>(block.size() + 1) * kItemLine);
+      if (next == lines.size()) break;
+      if (column == 0) {
+        column = 1;
+        y_ = columnTop;
+      } else {
+        y_ = lowest;
+        ensure(pdf_.height());  // always a new page
+        column = 0;
+        columnTop = lowest = y_;
+      }
+    }
+    y_ = lowest;
+  }
+  static constexpr double kItemLine = 10;
+  double columnWidth() const { return (pdf_.textWidth() - 16) / 2; }
+  double commentWidth() const { return columnWidth() - 46 - 70; }
+
+  Pdf& pdf_;
+  const ClassReport& report_;
+  const StudentReport& student_;
+  const std::string& madeOn_;
+  std::string name_;
+  int page_ = 1;
+  double y_ = 0;
+  int column_ = 0;
+  double columnWidth_ = 0, columnTop_ = 0, columnBottom_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The class overview
+
+void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& madeOn) {
+  using T = AttendanceTotals;
+  const Font body{8, false, true}, bodyBold{8, true, true}, section{11, true};
+  double y = pdf.top();
+  int page = 1;
+  auto footer = [&] {
+    pdf.text(pdf.left(), pdf.bottom() - 9, "Class overview \u2013 page " + std::to_string(page), Font{8}, Align::Right,
+             pdf.textWidth(), kGrey);
+  };
+  auto ensure = [&](double height) {
+    if (y + height <= pdf.bottom() - 14) return;
+    footer();
+    pdf.newPage();
+    ++page;
+    y = pdf.top();
+  };
+  pdf.text(pdf.left(), y, "Class overview \u2013 school year " + schoolYearText(report.firstYear), Font{9}, Align::Left,
+           0, kGrey);
+  pdf.text(pdf.left(), y, "Made " + madeOn, Font{9}, Align::Right, pdf.textWidth(), kGrey);
+  y += 14;
+  size_t count = report.students.size();
+  pdf.text(pdf.left(), y, std::to_string(count) + (count == 1 ? " student" : " students"), Font{16, true});
+  y += 26;
+
+  std::vector<int> categories;
+  for (int c = 1; c <= kCategories; ++c)
+    if (isCategoryInUse(report.index.categoryName(c))) categories.push_back(c);
+
+  // The table: a student a row, the year summary's student days and
+  // percentages, then each category's average as the student summary
+  // report has it; the last row the summary by category's figures.
+  struct Column {
+    std::string heading;
+    double width;
+  };
+  std::vector<Column> columns{{"Student days", 0}, {"Present %", 0},   {"Tardy %", 0},
+                              {"Absent %", 0},     {"Half days %", 0}, {"Suspensions %", 0}};
+  for (int c : categories) columns.push_back({printableText(report.index.categoryName(c)), 0});
+  double nameWidth = 130;
+  double columnWidth = std::min(40.0, (pdf.textWidth() - nameWidth) / static_cast<double>(columns.size()));
+  double headingHeight = 12;
+  for (const Column& column : columns) headingHeight = std::max(headingHeight, pdf.measure(column.heading, body) + 6);
+  headingHeight = std::min(headingHeight, 80.0);
+  constexpr double kRow = 11;
+
+  auto headings = [&] {
+    pdf.text(pdf.left(), y + headingHeight - 11, "Name", bodyBold);
+    for (size_t k = 0; k < columns.size(); ++k)
+      pdf.upwardText(pdf.left() + nameWidth + static_cast<double>(k) * columnWidth + columnWidth / 2 - 5,
+                     y + headingHeight - 2, columns[k].heading, body, headingHeight - 4);
+    y += headingHeight;
+    pdf.rule(pdf.left(), y, pdf.right(), kBlack);
+    y += 1.5;
+  };
+  ensure(headingHeight + 2 * kRow);
+  headings();
+  auto cell = [&](size_t k, const std::string& text, const Font& font) {
+    pdf.text(pdf.left() + nameWidth + static_cast<double>(k) * columnWidth, y + 1, text, font, Align::Right,
+             columnWidth - 4);
+  };
+  int row = 0;
+  for (const StudentReport& student : report.students) {
+    if (y + kRow > pdf.bottom() - 14) {
+      ensure(pdf.height());
+      headings();
+    }
+    if (row++ % 2 == 1) pdf.fill(pdf.left(), y, pdf.textWidth(), kRow, kStripe);
+    pdf.text(pdf.left(), y + 1, printableText(student.record.studentName), body, Align::Left, nameWidth - 4);
+    const T& t = student.totals;
+    cell(0, std::to_string(t.studentDays()), body);
+    size_t k = 1;
+    for (T::Category category : {T::Present, T::Tardy, T::Absent, T::HalfDays, T::Suspensions})
+      cell(k++, t.studentDays() > 0 ? figure(t.percentage(category), "###.#") : "\u2013", body);
+    for (int c : categories) cell(k++, averageText(student.averages[static_cast<size_t>(c - 1)].category), body);
+    y += kRow;
+  }
+  ensure(kRow + 2);
+  pdf.rule(pdf.left(), y, pdf.right(), kBlack);
+  y += 1.5;
+  pdf.text(pdf.left(), y + 1, "Class (summary by category)", bodyBold, Align::Left, nameWidth - 4);
+  size_t k = 6;
+  for (int c : categories) cell(k++, averageText(report.classAverages[static_cast<size_t>(c - 1)]), bodyBold);
+  y += kRow + 14;
+
+  // The chart: the class's average of each category in use, on a scale of 0 to 100.
+  double chartRows = categories.empty() ? 1 : static_cast<double>(categories.size());
+  ensure(18 + 14 + chartRows * 15 + 14);
+  pdf.text(pdf.left(), y, "Summary by category", section);
+  y += 15;
+  pdf.rule(pdf.left(), y, pdf.right());
+  y += 8;
+  if (categories.empty()) {
+    pdf.text(pdf.left(), y, "No category of the grade book is in use yet.", Font{9});
+    y += 14;
+  } else {
+    double barLeft = pdf.left() + 120, barWidth = pdf.textWidth() - 120 - 110;
+    double chartTop = y;
+    for (int c : categories) {
+      const WeightedAverage& average = report.classAverages[static_cast<size_t>(c - 1)];
+      pdf.text(pdf.left(), y + 1, printableText(report.index.categoryName(c)), Font{9}, Align::Left, 116);
+      pdf.fill(barLeft, y + 2, barWidth, 9, kTrack);
+      if (average.hasGrades())
+        pdf.fill(barLeft, y + 2, barWidth * std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0), 9,
+                 kBar);
+      pdf.text(barLeft + barWidth + 4, y + 1, averageText(average), Font{9, true}, Align::Right, 34);
+      pdf.text(barLeft + barWidth + 42, y + 1.5, countOf(average.count, " grade", " grades"), Font{8}, Align::Right,
+               64, kGrey);
+      y += 15;
+    }
+    for (int tick = 0; tick <= 100; tick += 25) {
+      double x = barLeft + barWidth * tick / 100.0;
+      pdf.vertical(x, chartTop, y, kRule, 0.4);
+      pdf.text(x - 15, y + 1, std::to_string(tick), Font{8}, Align::Centre, 30, kGrey);
+    }
+    y += 14;
+  }
+  footer();
+}
+
+}  // namespace
+
+PaperSize paperSize(Paper paper) {
+  return paper == Paper::Letter ? PaperSize{612, 792} : PaperSize{595.2756, 841.8898};
+}
+
+std::string printableText(std::string_view text) {
+  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string out;
+  for (const char* p = valid; *p; p = g_utf8_next_char(p)) {
+    gunichar c = g_utf8_get_char(p);
+    if (g_unichar_iscntrl(c) || c == 0xfffd)
+      out += ' ';
+    else
+      out.append(p, static_cast<size_t>(g_utf8_next_char(p) - p));
+  }
+  g_free(valid);
+  return withoutTrailingBlanks(out);
+}
+
+std::string studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
+                             const std::string& madeOn) {
+  Pdf pdf(paperSize(paper));
+  StudentPages(pdf, report, student, madeOn).draw();
+  return pdf.finish();
+}
+
+std::string classReportPdf(const ClassReport& report, Paper paper, const std::string& madeOn) {
+  Pdf pdf(paperSize(paper));
+  drawClassOverview(pdf, report, madeOn);
+  return pdf.finish();
+}
+
+}  // namespace tw

@@ -1,0 +1,31 @@
+// The printed reports as PDF documents, drawn with cairo and laid out by
+// pango: one student's report (details, the attendance summary, the year as
+// twelve month calendars, the grade averages with bars, the graded items)
+// and the class overview (a table of every student and a chart of the
+// summary by category). Pages are built in memory; writing them is the
+// caller's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "main/report_data.h"
+
+namespace tw {
+
+enum class Paper { A4, Letter };
+struct PaperSize {
+  double width, height;  // in points (1/72 inch)
+};
+PaperSize paperSize(Paper paper);
+
+// The PDF bytes; `madeOn` is the date the pages say they were made.
+std::string studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
+                             const std::string& madeOn);
+std::string classReportPdf(const ClassReport& report, Paper paper, const std::string& madeOn);
+
+// A text from a data file as it can be printed: malformed UTF-8 mended,
+// control characters made blanks, trailing blanks dropped.
+std::string printableText(std::string_view text);
+
+}  // namespace tw
