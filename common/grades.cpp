@@ -169,6 +169,20 @@ IoResult writeCategoryNames(FileSystem& fs, const std::array<std::string, kCateg
   return file->close();
 }
 
+IoResult writeSubcategoryName(FileSystem& fs, int category, int subcategory, std::string_view name) {
+  IoError error;
+  std::optional<RecordFile> file =
+      RecordFile::open(fs, kGradeIndexFile, kGradeIndexRecordLength, RecordFile::Mode::ReadWrite, &error);
+  if (!file) return error;
+  int n = gradeIndexRecordNumber(category, subcategory);
+  std::string bytes;
+  if (IoResult failed = file->read(n, bytes)) return failed;
+  GradeIndexRecord record = GradeIndexRecord::fromBytes(bytes);
+  record.subcategoryName = fitToWidth(name, gradeIndexField::SubcategoryName.length);
+  if (IoResult failed = file->write(n, record.toBytes())) return failed;
+  return file->close();
+}
+
 // The item file --------------------------------------------------------------
 
 std::optional<GradeItemFile> GradeItemFile::open(FileSystem& fs, IoError* error, RecordFile::Mode mode) {

@@ -128,6 +128,9 @@ IoResult loadGradeIndex(FileSystem& fs, GradeIndexTable& table);
 // every category c, each record read and written back whole with its other
 // two fields as they were.
 IoResult writeCategoryNames(FileSystem& fs, const std::array<std::string, kCategories>& names);
+// Puts the name (blank-filled or cut to 15) into the record of subcategory s
+// of category c, read and written back whole with its other two fields as they were.
+IoResult writeSubcategoryName(FileSystem& fs, int category, int subcategory, std::string_view name);
 
 // The open grade item file. Records outside the file are refused, so a
 // damaged first item record never reads or writes past its end.

@@ -134,18 +134,20 @@ KeyCode SelectionList::highlightAndWait(Terminal& term, const Clock& clock) cons
 
 Selection selectionStep(Terminal& term, const Clock& clock, SelectionList& list, const GridMoves& moves,
                         MessageLine* message) {
+  bool moved = false;
   for (;;) {
     KeyCode key = list.highlightAndWait(term, clock);
     if (message) message->keyPressed(term);
-    if (isEsc(key)) return {Selection::Kind::Escape, key};
+    if (isEsc(key)) return {Selection::Kind::Escape, key, moved};
     list.previous = list.selected;
-    if (isExtended(key, scan::F1)) return {Selection::Kind::Choose, key};
+    if (isExtended(key, scan::F1)) return {Selection::Kind::Choose, key, moved};
     if (isExtended(key, scan::Right) || isExtended(key, scan::Left) || isExtended(key, scan::Down) ||
         isExtended(key, scan::Up)) {
       list.selected = moveInGrid(list.selected, list.count(), moves, key);
+      moved = true;
       continue;
     }
-    return {Selection::Kind::Other, key};
+    return {Selection::Kind::Other, key, moved};
   }
 }
 

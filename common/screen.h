@@ -122,7 +122,8 @@ struct Selection {
     Other    // any other key that is not a cursor move, for the screen to use or ignore
   };
   Kind kind;
-  KeyCode key;  // the key itself (for Other)
+  KeyCode key;         // the key itself (for Other)
+  bool moved = false;  // cursor keys moved the highlight before this key came
 };
 
 // The loop every selection screen runs: highlight (previous item in colour 7,

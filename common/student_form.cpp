@@ -83,10 +83,12 @@ StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
   if (isChar(key, kBackspace)) return {Outcome::Changed, backspace()};
   if (isExtended(key, scan::Down)) {
     current_ = current_ == kStudentFormFields ? 1 : current_ + 1;
+    replaceOnType_ = true;
     return {};
   }
   if (isExtended(key, scan::Up)) {
     current_ = current_ == 1 ? kStudentFormFields : current_ - 1;
+    replaceOnType_ = true;
     return {};
   }
   if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return {Outcome::WaitOn};
@@ -98,19 +100,23 @@ StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
 }
 
 void StudentForm::typeCharacter(char c) {
-  std::string value = textOf(current_) + c;
+  // Typing onto what the field showed when the highlight came replaces it, so
+  // a placeholder or an old value never ends up in front of the new text.
+  std::string value = (replaceOnType_ ? std::string() : textOf(current_)) + c;
+  replaceOnType_ = false;
   // A cleared field's blank goes as soon as something is typed behind it.
   if (value.size() > 1 && value[0] == ' ') value.erase(0, 1);
   if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z')
     value[0] = static_cast<char>(value[0] - 'a' + 'A');
   if (current_ == kSexField && value != "M" && value != "F") value = " ";
-  // Judged on the result: "MF" and a letter still become a blank, and a
-  // placeholder shorter than the record field still takes what is typed.
+  // Judged on the result: "F" and a second letter still become a blank.
   if (value.size() > layout(current_).width) return;
   textOf(current_) = value;
 }
 
 bool StudentForm::backspace() {
+  // Backspace edits what is there: the characters typed after it are appended.
+  replaceOnType_ = false;
   std::string& value = textOf(current_);
   // A placeholder goes in one press.
   if (value == layout(current_).placeholder) value = " ";
@@ -131,15 +137,20 @@ std::optional<std::string> StudentForm::nameRefusal() const {
 RosterRecord StudentForm::toRecord() const {
   std::string birthDate = text(kBirthDateField);
   if (birthDate.size() == 7 && birthDate[1] == '/') birthDate.insert(0, "0");
+  // A placeholder only says what belongs in the field; the field is empty.
+  auto stored = [&](int field, const std::string& value) {
+    const StudentFormField& f = layout(field);
+    return fitToWidth(value == f.placeholder ? std::string() : value, f.width);
+  };
   RosterRecord record;
-  record.studentName = fitToWidth(text(1), rosterField::StudentName);
-  record.birthDate = fitToWidth(birthDate, rosterField::BirthDate);
-  record.sex = fitToWidth(text(3), rosterField::Sex);
-  record.streetAddress = fitToWidth(text(4), rosterField::StreetAddress);
-  record.cityState = fitToWidth(text(5), rosterField::CityState);
-  record.zipCode = fitToWidth(text(6), rosterField::ZipCode);
-  record.telephone = fitToWidth(text(7), rosterField::Telephone);
-  record.contactName = fitToWidth(text(8), rosterField::ContactName);
+  record.studentName = stored(1, text(1));
+  record.birthDate = stored(kBirthDateField, birthDate);
+  record.sex = stored(kSexField, text(3));
+  record.streetAddress = stored(4, text(4));
+  record.cityState = stored(5, text(5));
+  record.zipCode = stored(6, text(6));
+  record.telephone = stored(7, text(7));
+  record.contactName = stored(8, text(8));
   return record;
 }
 

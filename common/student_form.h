@@ -75,9 +75,11 @@ class StudentForm {
   // One key that is not ESC (the screens take ESC before the form sees it).
   // The current field becomes the previous one; then Backspace, cursor up and
   // down, and the characters 32 to 122 except ";" edit or move; every other
-  // key leaves the form as it is. A character whose result, after the
-  // field's rules, would be longer than the record field is not taken, so
-  // what the form shows is what is stored.
+  // key leaves the form as it is. The first character typed into a field
+  // after the highlight arrives there replaces what it shows (a placeholder
+  // or a stored value); later ones, and any after a Backspace, are appended.
+  // A character whose result, after the field's rules, would be longer than
+  // the record field is not taken, so what the form shows is what is stored.
   Change applyKey(const KeyCode& key);
 
   // Why the form must not be stored as a student: no name (field 1 blank or
@@ -87,7 +89,8 @@ class StudentForm {
 
   // The record to store: a one-digit month of the date of birth gets its
   // leading "0" (1/15/85 becomes 01/15/85), every field is cut to its width
-  // or filled with blanks; a placeholder is stored as it stands.
+  // or filled with blanks; a field still showing its placeholder holds
+  // nothing and is stored as blanks.
   RosterRecord toRecord() const;
 
  private:
@@ -100,6 +103,8 @@ class StudentForm {
   std::array<std::string, kStudentFormFields> texts_;
   int current_ = 1;
   int previous_ = 1;
+  // Nothing typed into the current field since the highlight arrived.
+  bool replaceOnType_ = true;
 };
 
 }  // namespace tw

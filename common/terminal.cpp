@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace tw {
 
@@ -487,6 +488,15 @@ class CursesTerminal final : public Terminal {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     flush();
     for (;;) {
+      if (!followingKeys_.empty()) {
+        RawKey key = followingKeys_.front();
+        followingKeys_.pop_front();
+        if (key.kind == RawKey::Kind::Character && key.value == kEsc) {
+          if (std::optional<RawKey> esc = escapeAndWhatFollows()) return esc;
+          continue;
+        }
+        return key;
+      }
       int wait = -1;
       if (timeoutMs >= 0) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -514,8 +524,8 @@ class CursesTerminal final : public Terminal {
         continue;
       }
       if (ch == static_cast<wint_t>(kEsc)) {
-        if (followedBySequence()) continue;
-        return RawKey::character(kEsc);
+        if (std::optional<RawKey> esc = escapeAndWhatFollows()) return esc;
+        continue;
       }
       if (auto key = rawKeyFromCurses(static_cast<int>(ch), false)) return key;
     }
@@ -553,23 +563,51 @@ class CursesTerminal final : public Terminal {
     doupdate();
   }
 
-  // After a lone ESC, a sequence the keyboard sent but curses did not know
-  // (or Alt with a key) follows at once; it is read to its end and dropped.
-  bool followedBySequence() {
-    wtimeout(pad_, 0);
+  // curses gave a lone ESC: what came with it in the same burst of input
+  // decides. Nothing, or another key (a second ESC, a letter, a function or
+  // cursor key curses knew): the ESC, and that key is kept for the next read,
+  // so that ESC and a key typed at once are both taken. An ESC "[" or ESC "O"
+  // sequence the keyboard sent but curses did not know is read to its end and
+  // dropped with its ESC (nullopt).
+  std::optional<RawKey> escapeAndWhatFollows() {
+    const RawKey esc = RawKey::character(kEsc);
     wint_t next = 0;
-    int kind = wget_wch(pad_, &next);
-    if (kind == ERR) return false;
-    if (kind == OK && (next == L'[' || next == L'O')) {
-      bool csi = next == L'[';
-      for (int guard = 0; guard < 32; ++guard) {
-        kind = wget_wch(pad_, &next);
-        if (kind == ERR) break;
-        if (kind == KEY_CODE_YES) continue;
-        if (!csi || (next >= 0x40 && next <= 0x7e)) break;
-      }
+    int kind = readAtOnce(next);
+    if (kind == ERR) return esc;
+    if (kind == KEY_CODE_YES) {
+      if (std::optional<RawKey> key = rawKeyFromCurses(static_cast<int>(next), true)) followingKeys_.push_back(*key);
+      return esc;
     }
-    return true;
+    if (next != L'[' && next != L'O') {
+      keepFollowing(next);
+      return esc;
+    }
+    // ESC "O" and one final character, or ESC "[", parameter and
+    // intermediate bytes (0x20 to 0x3f) and a final one (0x40 to 0x7e).
+    const bool csi = next == L'[';
+    std::vector<wint_t> read{next};
+    for (size_t guard = 0; guard < 32; ++guard) {
+      kind = readAtOnce(next);
+      if (kind == ERR || kind == KEY_CODE_YES) break;
+      read.push_back(next);
+      if (next >= 0x40 && next <= 0x7e) return std::nullopt;  // the sequence's end
+      if (!csi || next < 0x20 || next > 0x3f) break;
+    }
+    // Not a sequence after all: the keys as they came.
+    for (wint_t c : read) keepFollowing(c);
+    if (kind == KEY_CODE_YES)
+      if (std::optional<RawKey> key = rawKeyFromCurses(static_cast<int>(next), true)) followingKeys_.push_back(*key);
+    return esc;
+  }
+
+  // A key that is already waiting, or ERR.
+  int readAtOnce(wint_t& next) {
+    wtimeout(pad_, 0);
+    return wget_wch(pad_, &next);
+  }
+
+  void keepFollowing(wint_t c) {
+    if (std::optional<RawKey> key = rawKeyFromCurses(static_cast<int>(c), false)) followingKeys_.push_back(*key);
   }
 
   void setUpColours() {
@@ -613,6 +651,9 @@ class CursesTerminal final : public Terminal {
     }
   }
 
+  // Keys read after an ESC, handed out before curses is asked again; an ESC
+  // among them is looked at anew for what follows it.
+  std::deque<RawKey> followingKeys_;
   SCREEN* screen_ = nullptr;
   WINDOW* pad_ = nullptr;
   bool active_ = false;

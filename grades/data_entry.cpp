@@ -14,6 +14,7 @@ namespace tw {
 namespace {
 
 constexpr std::string_view kSelectHelp = "ESC to return      Cursor and F1 to select";
+constexpr std::string_view kCategoryHelp = "ESC to return      Cursor and F1 to select      F2 - Rename subcategory";
 constexpr std::string_view kNameHelp = "Enter new information            F4 - Exit without saving";
 constexpr std::string_view kNameSaveHelp = "F1 - Save and exit      F4 - Exit without saving                      ";
 constexpr std::string_view kItemHelp = "Enter new information          F4 - Exit without saving";
@@ -22,6 +23,8 @@ constexpr std::string_view kItemSelected = "Item selected = ";
 
 constexpr std::string_view kNamePrompt = "Enter new category name: ";
 constexpr std::string_view kNameRefused = "The name cannot be blank or begin with \"Cat\": type another.";
+constexpr std::string_view kSubcategoryNamePrompt = "Enter new subcategory name: ";
+constexpr std::string_view kSubcategoryNameRefused = "The name cannot be blank: type another.";
 constexpr size_t kCategoryNameLength = 15;
 constexpr int kNameRefusalRow = 10;
 constexpr int kNameConfirmRow = 13;
@@ -81,37 +84,33 @@ void tellFailure(Terminal& term, int row, std::string_view what, const IoError& 
 }
 
 // A name that is blank would never show again as a name to give, and one
-// beginning with "Cat" would still count as unused.
-bool refusedName(std::string_view name) {
+// beginning with "Cat" would count as unused.
+bool refusedCategoryName(std::string_view name) {
   return name.find_first_not_of(' ') == std::string_view::npos || beginsWith(name, kUnusedCategoryPrefix);
 }
+bool refusedSubcategoryName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
-void categoryNameScreen(DataEntry& e, int category, const std::string& oldText) {
-  Terminal& term = e.term();
-  EntryBindings bindings(term);
-  drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
-  drawLabelled(term, 4, 1, kItemSelected, oldText);
-  MessageLine refusal(kNameRefusalRow);
-  std::string name;
-  for (;;) {
-    prompt(term, 6, kNamePrompt);
-    std::optional<std::string> line = readEntry(term, kCategoryNameLength);
-    refusal.keyPressed(term);
-    if (!line) return;
-    if (!refusedName(*line)) {
-      name = *line;
-      break;
-    }
-    refusal.show(term, kNameRefused);
-  }
-  term.setColour(colour::Brown, 0);
-  term.writeAt(8, 1, "Changing " + oldText + " to " + name);
-  term.setColour(colour::Red, 0);
-  term.writeAt(25, 1, kNameSaveHelp);
-  if (!confirmed(term, kNameConfirmRow)) return;
+// The longest subcategory name that leaves a blank before the next cell on
+// the selection screen (ten columns apart); the last one has the field's 15.
+size_t subcategoryNameLength(int subcategory) {
+  return subcategory == kSubcategories ? gradeIndexField::SubcategoryName.length : 9;
+}
 
-  // Every category's name is written again from its cell, the new one
-  // followed by a blank as its cell would show it.
+// What the name screen renames: a category (subcategory 0), or one
+// subcategory of it, with the texts its cells show.
+struct NameTarget {
+  int category;
+  int subcategory;
+  std::string oldText;       // the cell's text
+  std::string categoryText;  // its category's cell text (for a subcategory)
+
+  bool isCategory() const { return subcategory == 0; }
+  std::string shown() const { return isCategory() ? oldText : oldText + " - " + categoryText; }
+};
+
+// Every category's name is written again from its cell, the new one
+// followed by a blank as its cell would show it.
+void saveCategoryName(DataEntry& e, int category, const std::string& name) {
   std::array<std::string, kCategories> names;
   for (int c = 1; c <= kCategories; ++c) {
     std::string cellText = c == category ? name + " " : trimForDisplay(e.index.categoryName(c), kCategoryNameLength);
@@ -125,10 +124,51 @@ void categoryNameScreen(DataEntry& e, int category, const std::string& oldText) 
     GradeIndexTable reread;
     if (!loadGradeIndex(e.s.p.fs, reread)) e.index = reread;
     if (e.index.categoryName(category) != newName)
-      tellFailure(term, kNameFailureRow, "The name was not saved.", *failed);
+      tellFailure(e.term(), kNameFailureRow, "The name was not saved.", *failed);
     return;
   }
   e.index.categoryNames = names;
+}
+
+void saveSubcategoryName(DataEntry& e, int category, int subcategory, const std::string& name) {
+  if (IoResult failed = writeSubcategoryName(e.s.p.fs, category, subcategory, name)) {
+    tellFailure(e.term(), kNameFailureRow, "The name was not saved.", *failed);
+    return;
+  }
+  e.index.subcategoryNames.at(static_cast<size_t>(category - 1)).at(static_cast<size_t>(subcategory - 1)) =
+      fitToWidth(name, gradeIndexField::SubcategoryName.length);
+}
+
+// The name screen for a category (unused or named) or a subcategory: the
+// new name typed, "Changing OLD to NEW" shown, and written on F1.
+void nameScreen(DataEntry& e, const NameTarget& target) {
+  Terminal& term = e.term();
+  EntryBindings bindings(term);
+  drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
+  drawLabelled(term, 4, 1, kItemSelected, target.shown());
+  MessageLine refusal(kNameRefusalRow);
+  const size_t maxLength = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
+  std::string name;
+  for (;;) {
+    prompt(term, 6, target.isCategory() ? kNamePrompt : kSubcategoryNamePrompt);
+    std::optional<std::string> line = readEntry(term, maxLength);
+    refusal.keyPressed(term);
+    if (!line) return;
+    if (target.isCategory() ? !refusedCategoryName(*line) : !refusedSubcategoryName(*line)) {
+      name = *line;
+      break;
+    }
+    refusal.show(term, target.isCategory() ? kNameRefused : kSubcategoryNameRefused);
+  }
+  term.setColour(colour::Brown, 0);
+  term.writeAt(8, 1, "Changing " + target.oldText + " to " + name);
+  term.setColour(colour::Red, 0);
+  term.writeAt(25, 1, kNameSaveHelp);
+  if (!confirmed(term, kNameConfirmRow)) return;
+  if (target.isCategory())
+    saveCategoryName(e, target.category, name);
+  else
+    saveSubcategoryName(e, target.category, target.subcategory, name);
 }
 
 // A real date typed as M/D/YY or MM/DD/YY, as "MM/DD/YY"; nullopt otherwise.
@@ -263,12 +303,14 @@ void itemGrid(DataEntry& e) {
   }
 }
 
-// The 50 category and subcategory cells, until ESC.
+// The 50 category and subcategory cells, until ESC. F1 on a category cell
+// names or renames the category, on a subcategory cell opens its items; F2
+// ("A") on a subcategory cell renames the subcategory.
 void selectionScreen(DataEntry& e) {
   Terminal& term = e.term();
   for (;;) {
     F1Unbound f1(term);
-    drawFrame(term, e.s.p.clock, gradeFrame(kSelectHelp));
+    drawFrame(term, e.s.p.clock, gradeFrame(kCategoryHelp));
     SelectionList cells = categoryCells(e.index);
     cells.selected = cells.previous = e.rememberedCell;
     cells.writeAll(term);
@@ -278,17 +320,18 @@ void selectionScreen(DataEntry& e) {
         term.setColour(colour::White, 0);
         return;
       }
-      if (step.kind != Selection::Kind::Choose) continue;
       int k = cells.selected;
-      e.rememberedCell = k;
       CategoryCell cell = categoryCell(k);
+      const bool rename = step.kind == Selection::Kind::Other && isChar(step.key, 'A') && !cell.isCategory();
+      if (step.kind != Selection::Kind::Choose && !rename) continue;
+      e.rememberedCell = k;
       const std::string& text = cells.items[static_cast<size_t>(k - 1)].text;
+      const std::string& categoryText = cells.items[static_cast<size_t>(k - 1 - cell.subcategory)].text;
       if (cell.isCategory()) {
-        // A category in use keeps its name.
-        if (!beginsWith(text, kUnusedCategoryPrefix)) continue;
-        categoryNameScreen(e, cell.category, text);
+        nameScreen(e, {cell.category, 0, text, text});
+      } else if (rename) {
+        nameScreen(e, {cell.category, cell.subcategory, text, categoryText});
       } else {
-        const std::string& categoryText = cells.items[static_cast<size_t>(k - 1 - cell.subcategory)].text;
         e.chosen = {cell.category, cell.subcategory, text, categoryText,
                     e.index.firstItemRecord(cell.category, cell.subcategory)};
         e.rememberedItem = 1;

@@ -19,6 +19,7 @@ bool isCleared(std::string_view text) { return text == kBlank; }
 GradeCells::GradeCells(const std::vector<std::string>& slots) {
   texts_.reserve(slots.size());
   for (const std::string& slot : slots) texts_.push_back(cellText(slot));
+  emptied_.assign(texts_.size(), false);
 }
 
 std::string GradeCells::cellText(std::string_view slot) {
@@ -28,10 +29,12 @@ std::string GradeCells::cellText(std::string_view slot) {
 
 GradeCells::Change GradeCells::type(int cell, char c) {
   std::string& text = textOf(cell);
-  bool fresh = isEmptyMark(text) || isCleared(text);
+  bool fresh = isEmptyMark(text) || isCleared(text) || arrived_ == cell;
   bool isDigit = c >= '0' && c <= '9';
   bool isPoint = c == '.';
   if (!isDigit && !isPoint) return Change::None;
+  arrived_ = 0;
+  emptied_.at(static_cast<size_t>(cell - 1)) = false;
   if (!fresh) {
     if (text.size() >= kGradeCellLength) return Change::None;
     if (isPoint && text.find('.') != std::string::npos) return Change::None;
@@ -44,13 +47,19 @@ GradeCells::Change GradeCells::type(int cell, char c) {
 
 GradeCells::Change GradeCells::backspace(int cell) {
   std::string& text = textOf(cell);
+  // Backspace erases from the end: what is typed next is appended.
+  if (arrived_ == cell) arrived_ = 0;
   if (isEmptyMark(text)) text = kBlank;
   if (!text.empty()) text.pop_back();
   if (!text.empty()) return Change::Edited;
   text = kBlank;
+  emptied_.at(static_cast<size_t>(cell - 1)) = true;
   return Change::Cleared;
 }
 
-std::string GradeCells::slotText(int cell) const { return fitToWidth(text(cell), kGradeSlotLength); }
+std::string GradeCells::slotText(int cell) const {
+  if (emptied_.at(static_cast<size_t>(cell - 1))) return std::string(kNoGrade);
+  return fitToWidth(text(cell), kGradeSlotLength);
+}
 
 }  // namespace tw

@@ -32,20 +32,30 @@ class GradeCells {
   int count() const { return static_cast<int>(texts_.size()); }
   const std::string& text(int cell) const { return texts_.at(static_cast<size_t>(cell - 1)); }
 
-  // A digit, or one decimal point, appended to the grade; the first key on
-  // the empty mark (or on a cleared cell) replaces it. Any other character,
-  // a second point and a sixth character are refused.
+  // The highlight has come to the cell: the next key typed there replaces
+  // what it shows.
+  void arrive(int cell) { arrived_ = cell; }
+
+  // A digit, or one decimal point, appended to the grade; the first key
+  // after the highlight arrived, or on the empty mark or a cleared cell,
+  // replaces the text. Any other character, a second point and a sixth
+  // character are refused.
   Change type(int cell, char c);
   // Drops the last character; on the empty mark, or when nothing is left,
-  // the cell becomes one blank (a grade of 0 once saved).
+  // the cell becomes one blank and holds no grade.
   Change backspace(int cell);
 
-  // What cell i stores: its text cut or blank-filled to five characters.
+  // What cell i stores: its text cut or blank-filled to five characters; a
+  // cell the teacher emptied stores the empty mark "-----" (no grade).
   std::string slotText(int cell) const;
 
  private:
   std::string& textOf(int cell) { return texts_.at(static_cast<size_t>(cell - 1)); }
   std::vector<std::string> texts_;
+  // Emptied with Backspace (shown as one blank), as opposed to a slot of
+  // blanks read from the file, which stays a grade of 0.
+  std::vector<bool> emptied_;
+  int arrived_ = 1;
 };
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/numeric.h"
+#include "common/roster.h"
 #include "common/text.h"
 #include "grades/grade_cell.h"
 
@@ -22,6 +23,18 @@ constexpr int kLegendRow = 24;  // the comment fills row 23; the legend stands b
 
 // Cell i: row 5 + (i - 1) div 2, column 30 (odd i) or 70 (even i).
 Position cellAt(int i) { return {kNamesRow + (i - 1) / 2, i % 2 == 1 ? 30 : 70}; }
+
+// The names in name order beside their cells, each cut to leave one blank
+// before its cell (28 characters at column 1, to column 68 from column 40),
+// so that a long name never reads as part of the grade.
+SelectionList gridNames(const RosterTable& table) {
+  SelectionList names = studentList(table, kNamesRow);
+  for (SelectionList::Item& name : names.items) {
+    const size_t room = static_cast<size_t>(cellAt(name.at.column == 1 ? 1 : 2).column - name.at.column - 1);
+    if (name.text.size() > room) name.text.resize(room);
+  }
+  return names;
+}
 
 struct Grid {
   GradeSession& s;
@@ -118,7 +131,7 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
   }
   grid.weight = stored.weight;
   grid.drawHeader();
-  studentList(s.table, kNamesRow).writeAll(term);
+  gridNames(s.table).writeAll(term);
   grid.drawLegend();
   term.setColour(colour::Brown, 0);
   term.writeAt(kCommentRow, 1, stored.comment);
@@ -147,6 +160,7 @@ GridExit gradeGrid(GradeSession& s, GradeItemFile& items, const ChosenSubcategor
       notice.show(term, "The grades were not saved. " + failed->message() + ".");
       continue;
     }
+    if (step.moved) cells.arrive(list.selected);
     const KeyCode& key = step.key;
     if (isChar(key, 'A')) {
       if (IoResult failed = grid.changeWeight())

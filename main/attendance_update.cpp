@@ -28,31 +28,31 @@ std::optional<std::string_view> codeFor(const KeyCode& key, const std::vector<Co
   return std::nullopt;
 }
 
-// What differs between the three date pages. F5 delivers "P", so on page 1
-// it sets the whole day present; F2 is no code there.
+// The whole-day codes, the same on every date page. F5 delivers "P", so it
+// sets the whole day present; X and H both set a holiday.
+const std::vector<CodeKey> kWholeDayCodes = {{'C', dayCode::Conference},
+                                             {'P', dayCode::Present},
+                                             {'N', dayCode::NonScheduled},
+                                             {'X', dayCode::Holiday},
+                                             {'H', dayCode::Holiday}};
+
+// What differs between the three date pages.
 struct DatePageLayout {
   std::string_view help;
   std::string_view instruction;
   std::string_view studentListHelp;
   const GridMoves& moves;
-  std::vector<CodeKey> wholeDayCodes;
 };
 const DatePageLayout kDatePageLayouts[3] = {
     {"ESC - return   Cursor keys and F1 to select   F7 - Next Page",
      "Global set codes: 'C' - confer, 'X' - holiday, 'N' - nonsched or 'P' - present",
-     "ESC - return             Cursor and F1 to select",
-     gridMoves::kEightAcrossByColumn,
-     {{'C', dayCode::Conference}, {'X', dayCode::Holiday}, {'N', dayCode::NonScheduled}, {'P', dayCode::Present}}},
+     "ESC - return             Cursor and F1 to select", gridMoves::kEightAcrossByColumn},
     {"ESC to return         Cursor keys and F1 to select          F8 - Previous page",
      "Highlight a date and press 'C' for conference or 'H' for holiday to set all",
-     "ESC to return             Cursor and F1 to select",
-     gridMoves::kEightAcrossToEnds,
-     {{'C', dayCode::Conference}, {'H', dayCode::Holiday}}},
+     "ESC to return             Cursor and F1 to select", gridMoves::kEightAcrossToEnds},
     {"ESC to return         Cursor keys and F1 to select          F8 - Previous page",
      "Highlight a date and press 'C' for conference or 'H' for holiday to set all",
-     "ESC to return             Cursor and F1 to select",
-     gridMoves::kEightAcrossToEnds,
-     {{'C', dayCode::Conference}, {'H', dayCode::Holiday}}},
+     "ESC to return             Cursor and F1 to select", gridMoves::kEightAcrossToEnds},
 };
 constexpr int kLastPage = 2;  // pages are counted from 0 here
 
@@ -63,6 +63,9 @@ const std::vector<CodeKey> kStudentCodes = {
 };
 
 constexpr int kStudentListRow = 5;
+// Where the code entry screen shows the code stored now, and where a date
+// page asks before a whole-day code replaces codes already set.
+constexpr int kQuestionRow = 24;
 
 std::string notSaved(const IoError& error) { return "Not saved. " + error.message(); }
 
@@ -76,12 +79,19 @@ std::string codeEntry(MainSession& s, AttendanceFile& file, int k, int dateRecor
   drawLines(term, {{7, 1, colour::Brown, "Codes = P - Present, T - Tardy, A - Absent"},
                    {8, 1, colour::Brown, "        H - Half day, C - Conference day, X - Holiday"},
                    {10, 1, colour::Brown, "Enter appropriate code: "}});
+  // The update screens show no codes otherwise: this says what a key would replace.
+  const int slot = s.table.entry(k).slot;
+  AttendanceDayRecord day;
+  if (!file.read(dateRecord, day)) {
+    term.setColour(colour::Brown, 0);
+    term.writeAt(kQuestionRow, 1, "Now: " + std::string(day.code(slot)));
+  }
   for (;;) {
     KeyCode key = clockWait(term, s.p.clock);
     if (isEsc(key)) return {};
     if (std::optional<std::string_view> code = codeFor(key, kStudentCodes)) {
       // The slot is the student's roster record, not the place in the sorted list.
-      if (IoResult failed = file.setStudentCode(dateRecord, s.table.entry(k).slot, *code)) return notSaved(*failed);
+      if (IoResult failed = file.setStudentCode(dateRecord, slot, *code)) return notSaved(*failed);
       return {};
     }
   }
@@ -99,16 +109,39 @@ std::string studentsOfTheDay(MainSession& s, AttendanceFile& file, const DatePag
   return codeEntry(s, file, students.selected, dateRecord, date);
 }
 
-// Which page to enter next, and what to tell on it.
+// A whole-day code over a day that already holds codes would wipe them:
+// the teacher is asked first on row 24, and only Y writes. A day of "--"
+// only (or one that cannot be read, whose write then tells why) needs no question.
+bool wholeDayWanted(MainSession& s, const AttendanceFile& file, int record, const std::string& date,
+                    std::string_view code) {
+  AttendanceDayRecord day;
+  if (file.read(record, day)) return true;
+  bool anySet = false;
+  for (int slot = 1; slot <= s.table.highestSlot && slot <= kAttendanceSlots; ++slot)
+    if (day.code(slot) != dayCode::Unset) anySet = true;
+  if (!anySet) return true;
+  Terminal& term = s.p.term;
+  term.setColour(colour::Brown, 0);
+  term.writeAt(kQuestionRow, 1,
+               "Set all " + std::to_string(s.table.count()) + " students to " + std::string(code) + " on " + date +
+                   "? Codes already set will be replaced. (Y/N)");
+  KeyCode answer = clockWait(term, s.p.clock);
+  return isChar(answer, 'Y') || isChar(answer, 'y');
+}
+
+// Which page to enter next, what to tell on it, and the date to select there
+// (0: today's date when it lies on the page, else the page's first).
 struct PageEntry {
   int page;
   std::string notice;
+  int selectRecord = 0;
 };
 
-// One date page, entered afresh: its dates read from the file, today's date
-// selected when it lies on the page. Gives the next page to enter, or
-// nullopt on ESC.
-std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page, const std::string& notice) {
+// One date page, entered afresh: its dates read from the file, and the date
+// asked for selected (after a code was set for it), else today's date when
+// it lies on the page. Gives the next page to enter, or nullopt on ESC.
+std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page, const std::string& notice,
+                                  int selectRecord) {
   Terminal& term = s.p.term;
   const CellPage& cells = pages::kDatePages[static_cast<size_t>(page)];
   const DatePageLayout& layout = kDatePageLayouts[page];
@@ -127,6 +160,7 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
   dates.selected = 1;
   for (int k = 1; k <= dates.count(); ++k)
     if (dates.items[static_cast<size_t>(k - 1)].text == today) dates.selected = k;
+  if (cells.holds(selectRecord)) dates.selected = selectRecord - cells.first + 1;
   dates.previous = dates.selected;
 
   drawFrame(term, s.p.clock, attendanceFrame(layout.help));
@@ -145,15 +179,16 @@ std::optional<PageEntry> datePage(MainSession& s, AttendanceFile& file, int page
     const std::string& date = dates.items[static_cast<size_t>(dates.selected - 1)].text;
     switch (step.kind) {
       case Selection::Kind::Escape: term.setColour(colour::White, 0); return std::nullopt;
-      case Selection::Kind::Choose: return PageEntry{page, studentsOfTheDay(s, file, layout, record, date)};
+      case Selection::Kind::Choose: return PageEntry{page, studentsOfTheDay(s, file, layout, record, date), record};
       case Selection::Kind::Other: break;
     }
     if (isChar(step.key, 'F') && page < kLastPage) return PageEntry{page + 1, {}};
     if (isChar(step.key, 'B') && page > 0) return PageEntry{page - 1, {}};
-    if (std::optional<std::string_view> code = codeFor(step.key, layout.wholeDayCodes)) {
+    if (std::optional<std::string_view> code = codeFor(step.key, kWholeDayCodes)) {
+      if (!wholeDayWanted(s, file, record, date, *code)) return PageEntry{page, {}, record};
       // Slots 1 to the highest roster record in use; the slots above keep theirs.
       IoResult failed = file.setWholeDay(record, *code, s.table.highestSlot);
-      return PageEntry{page, failed ? notSaved(*failed) : std::string()};
+      return PageEntry{page, failed ? notSaved(*failed) : std::string(), record};
     }
   }
 }
@@ -166,7 +201,7 @@ void updateAttendance(MainSession& s, AttendanceFile& file) {
   F1Unbound f1(s.p.term);
   PageEntry entry{0, {}};
   for (;;) {
-    std::optional<PageEntry> next = datePage(s, file, entry.page, entry.notice);
+    std::optional<PageEntry> next = datePage(s, file, entry.page, entry.notice, entry.selectRecord);
     if (!next) return;
     entry = std::move(*next);
   }

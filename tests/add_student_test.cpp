@@ -157,15 +157,15 @@ TEST_F(AddStudent, ANameTypedLongerThanTheRecordStopsAtFortyAndTheFormComesBackC
   }
 }
 
-TEST_F(AddStudent, UntouchedFieldsAreStoredAsTheirPlaceholders) {
+TEST_F(AddStudent, UntouchedFieldsAreStoredAsBlanksAndTypingReplacesAPlaceholder) {
   writeRoster(folder, {});
-  addNamed("Lee, Ann");
+  term.type("lee, Ann").down().type("1/15/85").function(1);  // no Backspace before either
   run();
   RosterRecord stored = slotRecord(folder, 1);
-  EXPECT_EQ(stored.birthDate, "DOB     ");
-  EXPECT_EQ(stored.sex, "M");
-  EXPECT_EQ(stored.telephone, fitToWidth("Phone", 14));
-  EXPECT_EQ(stored.contactName, fitToWidth("Name", 40));
+  EXPECT_EQ(stored.studentName, fitToWidth("Lee, Ann", 40));
+  EXPECT_EQ(stored.birthDate, "01/15/85");
+  EXPECT_EQ(stored.sex, " ") << "MF untouched is no sex, not M";
+  EXPECT_EQ(stored.telephone, std::string(14, ' ')) << "Phone untouched is no number";
 }
 
 TEST_F(AddStudent, F1ThatAddsNothingSaysWhyAndKeepsTheForm) {

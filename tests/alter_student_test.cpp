@@ -103,14 +103,17 @@ TEST_F(AlterStudent, F1WritesTheChangedRecordToItsOwnSlotOnly) {
 TEST_F(AlterStudent, AStoredNameOfTheWholeFieldTakesNoMoreCharactersButStillEdits) {
   const std::string full = "Abcdefghij, Klmnopqrstuvwxyzabcdefghijkl";  // 40 characters
   useStudents({full});
-  term.function(3).function(1).type("xyz").backspace().type("q");
+  term.function(3).function(1).backspace().type("qx");
   run();
   EXPECT_TRUE(term.shows(7, 31, full.substr(0, 39) + "q", 0, 7)) << term.dump();
   EXPECT_EQ(term.text(7, 71), std::string(10, ' '));
-  term = MemoryTerminal();  // again from the menu, and saved
-  term.function(3).function(1).type("xyz").backspace().type("q").function(1);
+}
+
+TEST_F(AlterStudent, TheFirstCharacterTypedIntoAFieldReplacesTheStoredText) {
+  useStudents(kThree);
+  term.function(3).function(1).down().type("07/04/85").function(1);  // Adams, stored "04/01/12"
   run();
-  EXPECT_EQ(slotRecord(folder, 1).studentName, full.substr(0, 39) + "q");
+  EXPECT_EQ(slotRecord(folder, 3).birthDate, "07/04/85");
 }
 
 TEST_F(AlterStudent, EscLeavesTheFormWithoutWritingAndTheListWithoutChoosing) {

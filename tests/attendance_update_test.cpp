@@ -187,8 +187,10 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
       {1, RawKey::character('X'), "Ho"}, {1, RawKey::character('x'), "Ho"}, {1, RawKey::character('C'), "Cf"},
       {1, RawKey::character('c'), "Cf"}, {1, RawKey::character('N'), "Ns"}, {1, RawKey::character('n'), "Ns"},
       {1, RawKey::character('P'), "Pr"}, {1, RawKey::character('p'), "Pr"}, {1, RawKey::function(5), "Pr"},
-      {2, RawKey::character('H'), "Ho"}, {2, RawKey::character('h'), "Ho"}, {2, RawKey::character('C'), "Cf"},
-      {3, RawKey::character('h'), "Ho"}, {3, RawKey::character('c'), "Cf"},
+      {1, RawKey::character('H'), "Ho"}, {2, RawKey::character('H'), "Ho"}, {2, RawKey::character('h'), "Ho"},
+      {2, RawKey::character('C'), "Cf"}, {2, RawKey::character('P'), "Pr"}, {2, RawKey::character('x'), "Ho"},
+      {2, RawKey::character('N'), "Ns"}, {3, RawKey::character('h'), "Ho"}, {3, RawKey::character('c'), "Cf"},
+      {3, RawKey::character('P'), "Pr"}, {3, RawKey::function(5), "Pr"},
   };
   for (const Case& c : cases) {
     writeYear({{datePage(c.page).first + 1, 21, "Ab"}});
@@ -196,7 +198,8 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
     auto fresh = freshScreen();
     fresh.term.function(2);
     for (int page = 1; page < c.page; ++page) fresh.term.function(7);
-    // The selection moves on one date; the write goes there, and the page comes back on its first date.
+    // The selection moves on one date; the write goes there at once (slots 1 to 20 hold
+    // no code yet), and the page comes back with that date still selected.
     fresh.term.right().press(c.key);
     run(fresh.p);
     const int day = datePage(c.page).first + 1;
@@ -204,7 +207,7 @@ TEST_F(AttendanceUpdate, WholeDayCodesCoverSlotsOneToTheHighestStudentSlot) {
     for (int slot = 1; slot <= 20; ++slot) expected.replace(offset(day, slot), 2, c.code);
     EXPECT_EQ(folder.read(kAttendanceFile), expected) << "page " << c.page << " key " << c.code;
     EXPECT_EQ(record(day).substr(48), std::string("Ab") + std::string(30, '-')) << "slots 21 to 36 keep theirs";
-    EXPECT_EQ(highlightedRecord(fresh.term, datePage(c.page)), datePage(c.page).first) << fresh.term.dump();
+    EXPECT_EQ(highlightedRecord(fresh.term, datePage(c.page)), day) << fresh.term.dump();
   }
 }
 
@@ -213,10 +216,8 @@ TEST_F(AttendanceUpdate, KeysThatAreNoCodeOnThePageWriteNothing) {
     int page;
     RawKey key;
   } cases[] = {
-      {1, RawKey::character('H')}, {1, RawKey::character('h')}, {1, RawKey::function(8)},
-      {1, RawKey::character('T')}, {2, RawKey::character('X')}, {2, RawKey::character('N')},
-      {2, RawKey::character('P')}, {2, RawKey::function(5)},    {3, RawKey::character('x')},
-      {3, RawKey::function(7)},    {3, RawKey::character('R')}, {1, RawKey::function(2)},
+      {1, RawKey::function(8)}, {1, RawKey::character('T')}, {2, RawKey::character('y')},
+      {3, RawKey::function(7)}, {3, RawKey::character('R')}, {1, RawKey::function(2)},
   };
   const std::string before = folder.read(kAttendanceFile);
   for (const Case& c : cases) {
@@ -252,6 +253,7 @@ TEST_F(AttendanceUpdate, TheDaysStudentListIsInNameOrder) {
 }
 
 TEST_F(AttendanceUpdate, TheCodeEntryScreen) {
+  writeYear({{kToday, 2, "Ab"}});
   term.function(2).function(1).right().function(1);
   run();
   EXPECT_EQ(term.line(4), "Student name = Baker, Bea    Date = 12/23/26");
@@ -264,6 +266,32 @@ TEST_F(AttendanceUpdate, TheCodeEntryScreen) {
   EXPECT_TRUE(term.shows(10, 1, "Enter appropriate code: ", colour::Brown));
   EXPECT_TRUE(term.shows(25, 1, "ESC to return", colour::Red));
   EXPECT_EQ(term.line(25), "ESC to return");
+  EXPECT_TRUE(term.shows(24, 1, "Now: Ab", colour::Brown)) << "the code stored for Baker (slot 2) today";
+}
+
+TEST_F(AttendanceUpdate, AWholeDayCodeOverCodesAlreadySetAsksFirstAndOnlyYWrites) {
+  // 09/01/26: Baker tardy, Gray absent.
+  writeYear({{1, 2, "Ta"}, {1, 1, "Ab"}});
+  const std::string before = folder.read(kAttendanceFile);
+  clock.set(2026, 9, 1);
+  term.function(2).type("c");
+  run();
+  EXPECT_TRUE(term.shows(24, 1, "Set all 7 students to Cf on 09/01/26? Codes already set will be replaced. (Y/N)",
+                         colour::Brown))
+      << screen();
+  EXPECT_EQ(folder.read(kAttendanceFile), before) << "nothing written while asking";
+
+  auto declined = freshScreen();
+  declined.term.function(2).type("c").type("n");
+  run(declined.p);
+  EXPECT_EQ(folder.read(kAttendanceFile), before) << "N keeps the day byte for byte";
+  EXPECT_EQ(declined.term.line(24), "");
+  EXPECT_EQ(highlightedRecord(declined.term, datePage(1)), 1);
+
+  auto agreed = freshScreen();
+  agreed.term.function(2).type("c").type("Y");
+  run(agreed.p);
+  EXPECT_EQ(record(1).substr(8), std::string("CfCfCfCfCfCfCf") + std::string(58, '-'));
 }
 
 TEST_F(AttendanceUpdate, ACodeGoesToTheSlotOfTheStudentsRosterRecord) {
@@ -289,7 +317,7 @@ TEST_F(AttendanceUpdate, ACodeGoesToTheSlotOfTheStudentsRosterRecord) {
     if (c.code) expected.replace(offset(kToday - 1, 7), 2, c.code);
     EXPECT_EQ(folder.read(kAttendanceFile), expected) << (c.code ? c.code : "none");
     if (c.code || c.key.value == 27) {
-      EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday) << "back on page 1 with today selected";
+      EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday - 1) << "back on page 1, the date used selected";
     } else {
       EXPECT_TRUE(fresh.term.shows(10, 1, "Enter appropriate code: ", colour::Brown)) << "still waiting for a code";
     }
@@ -345,7 +373,7 @@ TEST_F(AttendanceUpdate, EscLeadsBackOneLevelAtATime) {
   auto fresh = freshScreen();
   fresh.term.function(2).right().function(1).esc();
   run(fresh.p);
-  EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday) << "the page entered again";
+  EXPECT_EQ(highlightedRecord(fresh.term, datePage(1)), kToday + 1) << "the page entered again, on the date used";
   auto menu = freshScreen();
   menu.term.function(2).function(7).esc();
   run(menu.p);

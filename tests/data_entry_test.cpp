@@ -83,7 +83,7 @@ TEST_F(DataEntry, SelectionMovesAndWraps) {
   }
 }
 
-TEST_F(DataEntry, NamingACategoryWritesEveryIndexRecordAndClosesItToRenaming) {
+TEST_F(DataEntry, NamingACategoryWritesEveryIndexRecordAndANamedOneCanBeRenamed) {
   run([](MemoryTerminal& t) { enter(t).function(1); });
   EXPECT_TRUE(showsHelp(kNameHelp)) << screen().dump();
   EXPECT_TRUE(screen().shows(4, 1, "Item selected = ", colour::Brown));
@@ -103,10 +103,43 @@ TEST_F(DataEntry, NamingACategoryWritesEveryIndexRecordAndClosesItToRenaming) {
   EXPECT_EQ(screen().bindingsWhenIdle().byKey[4], "E");
   expectIndexNewBut(1, "Reading");
 
-  // Named: F1 on it does nothing now.
-  run([](MemoryTerminal& t) { enter(t).function(1); });
-  EXPECT_TRUE(showsHelp(kSelectionHelp)) << screen().dump();
-  EXPECT_TRUE(screen().shows(5, 1, "Reading ", 0, colour::White));
+  // Named, F1 opens the same screen to rename it, saying what will change.
+  run([](MemoryTerminal& t) { enter(t).function(1).type("Writing\r"); });
+  EXPECT_TRUE(screen().shows(4, 17, "Reading ", colour::White)) << screen().dump();
+  EXPECT_TRUE(screen().shows(8, 1, "Changing Reading  to Writing", colour::Brown));
+  expectIndexNewBut(1, "Reading");
+  run([](MemoryTerminal& t) { enter(t).function(1).type("Writing\r").function(1); });
+  EXPECT_TRUE(screen().shows(5, 1, "Writing ", 0, colour::White)) << screen().dump();
+  expectIndexNewBut(1, "Writing");
+}
+
+TEST_F(DataEntry, F2RenamesTheSelectedSubcategoryAndF1StillOpensItsItems) {
+  run(enter);
+  EXPECT_EQ(screen().line(25), "ESC to return      Cursor and F1 to select      F2 - Rename subcategory");
+  const std::string before = folder.read(kGradeIndexFile);
+  run([](MemoryTerminal& t) { enter(t).right().function(2).type("Essays\r"); });
+  EXPECT_TRUE(screen().shows(4, 17, "Homework  - Category One ", colour::White)) << screen().dump();
+  EXPECT_TRUE(screen().shows(6, 1, "Enter new subcategory name: ", colour::Brown));
+  EXPECT_TRUE(screen().shows(8, 1, "Changing Homework  to Essays", colour::Brown));
+  EXPECT_EQ(folder.read(kGradeIndexFile), before);
+
+  run([](MemoryTerminal& t) { enter(t).right().function(2).type("Essays\r").function(1); });
+  EXPECT_TRUE(screen().shows(5, 20, "Essays ", 0, colour::White)) << screen().dump();
+  GradeIndexRecord renamed = GradeIndexRecord::initial(1);
+  renamed.subcategoryName = fitToWidth("Essays", 15);
+  std::string expected = before;
+  expected.replace(0, kGradeIndexRecordLength, renamed.toBytes());
+  EXPECT_EQ(folder.read(kGradeIndexFile), expected) << "only its own index record changes";
+
+  // A name of the first three stops at 9 characters, leaving a blank before the next cell.
+  run([](MemoryTerminal& t) { enter(t).right().right().function(2).type("Vocabulary\r").function(1); });
+  EXPECT_TRUE(screen().shows(5, 30, "Vocabular ", 0, colour::White)) << screen().dump();
+  EXPECT_TRUE(screen().shows(5, 40, "Tests", colour::White));
+
+  // F2 on a category cell renames nothing; F1 on the renamed subcategory opens its items.
+  run([](MemoryTerminal& t) { enter(t).function(2).right().function(1); });
+  EXPECT_TRUE(screen().shows(4, 17, "Essays  - Category One ", colour::White)) << screen().dump();
+  EXPECT_TRUE(screen().shows(6, 1, "XX/XX/XX", 0, colour::White));
 }
 
 TEST_F(DataEntry, BlankNamesAndNamesBeginningWithCatAreRefusedAndAskedAgain) {

@@ -1,7 +1,7 @@
 // Every file-changing call of a reset, a student add, a password change, a
-// grade save and an attendance code, failed and crashed in turn: each file wholly old or wholly new and of its
-// exact size, a reset all old or all new, the screen saying which (when the
-// program lives on), and kelo starting cleanly afterwards.
+// grade save, an attendance code and a roster import, failed and crashed in turn: each file wholly old or wholly new
+// and of its exact size, a reset all old or all new, the screen saying which (when the program lives on), and kelo
+// starting cleanly afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "grades/grade_program.h"
 #include "main/change_password.h"
 #include "main/main_program.h"
+#include "main/roster_import.h"
 #include "resetdb/reset_databases.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
@@ -72,6 +73,10 @@ void ignoringHandOver(const std::function<void()>& body) {
   });
 }
 
+// What a command run in place of a screen (the roster import) printed; the
+// checks read it beside the screen.
+std::string g_commandSaid;
+
 const Operation kOperations[] = {
     {"a reset",
      [](ScreenBench& b) {
@@ -107,10 +112,18 @@ const Operation kOperations[] = {
        ignoringHandOver([&] { runMainProgram(b.p, RunState::FromMainMenu); });
      },
      "", "Not saved.", "-"},
+    {"a roster import",
+     [](ScreenBench& b) {
+       b.folder.write("class.csv", "Name\n\"Cole, Di\"\nEve Fay\n");
+       std::string out, err;
+       (void)importRoster(b.faulty, "class.csv", true, out, err);
+       g_commandSaid = out + err;
+     },
+     "Added 2 students to roster.dat", "Nothing was added.", "may not have been saved safely"},
 };
 
 bool screenSays(const test::MemoryTerminal& term, const std::string& text) {
-  return term.dump().find(text) != std::string::npos;
+  return term.dump().find(text) != std::string::npos || g_commandSaid.find(text) != std::string::npos;
 }
 
 class FaultTable : public ::testing::TestWithParam<size_t> {};
@@ -123,6 +136,7 @@ TEST_P(FaultTable, EveryChangingCallFailedAndCrashed) {
   {
     ScreenBench b;
     prepareFolder(b);
+    g_commandSaid.clear();
     before = dataFilesIn(b.folder);
     operation.run(b);
     steps = b.faulty.changingCalls();
@@ -139,6 +153,7 @@ TEST_P(FaultTable, EveryChangingCallFailedAndCrashed) {
       int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
       ScreenBench b;
       prepareFolder(b);
+      g_commandSaid.clear();
       if (kind == FaultyFileSystem::Fault::Fail)
         b.faulty.failAt(call, EIO);
       else
@@ -186,8 +201,9 @@ TEST_P(FaultTable, EveryChangingCallFailedAndCrashed) {
   std::printf("fault table, %s: %d cases tried, %d failures\n", operation.name, tried, failed);
 }
 
-const char* const kTestNames[] = {"Reset", "StudentAdd", "PasswordChange", "GradeSave", "AttendanceCode"};
-INSTANTIATE_TEST_SUITE_P(EachChange, FaultTable, ::testing::Values(0u, 1u, 2u, 3u, 4u),
+const char* const kTestNames[] = {"Reset",     "StudentAdd",     "PasswordChange",
+                                  "GradeSave", "AttendanceCode", "RosterImport"};
+INSTANTIATE_TEST_SUITE_P(EachChange, FaultTable, ::testing::Values(0u, 1u, 2u, 3u, 4u, 5u),
                          [](const auto& info) { return std::string(kTestNames[info.param]); });
 
 }  // namespace

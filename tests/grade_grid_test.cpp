@@ -83,14 +83,15 @@ TEST_F(GradeGrid, TypedGradesAreSavedInTheRosterSlotsOfTheirStudents) {
     std::string saved;
   } cases[] = {
       {{"8", "5"}, 1, "85", 2, "85   "},
-      {{"\b"}, 1, " ", 2, "     "},
+      {{"\b"}, 1, " ", 2, "-----"},
       {{"1", "0", "0", ".", "5", "6"}, 1, "100.5", 2, "100.5"},
       {{"8", "a", " ", "5"}, 1, "85", 2, "85   "},
       {{"1", ".", "2", ".", "3"}, 1, "1.23", 2, "1.23 "},
-      {{"5"}, 3, "905", 1, "905  "},
+      {{"9", "6"}, 3, "96", 1, "96   "},   // typed over 90: the first key replaces it
+      {{"\b", "\b"}, 3, " ", 1, "-----"},  // emptied by the teacher: no grade, not 0
       {{"\b", "\b", "8", "8"}, 3, "88", 1, "88   "},
       {{"\b", "\b", "\b", "7"}, 3, "7", 1, "7    "},
-      {{"1", "2"}, 2, "75.51", 3, "75.51"},
+      {{"\b", "1", "2"}, 2, "75.12", 3, "75.12"},  // after Backspace, keys append
   };
   for (const Case& c : cases) {
     putItem(kItem, stored);
@@ -114,6 +115,18 @@ TEST_F(GradeGrid, TypedGradesAreSavedInTheRosterSlotsOfTheirStudents) {
     EXPECT_TRUE(showsHelp(kSelectionHelp)) << "back on the selection screen\n" << screen().dump();
     EXPECT_EQ(itemBytes(kItem), storedWith({{c.slot, c.saved}}).toBytes()) << c.shown;
   }
+}
+
+TEST_F(GradeGrid, AKeyTypedAfterTheHighlightComesBackReplacesTheGradeAgain) {
+  run([](MemoryTerminal& t) { toGrid(t).right().right().type("8").right().left().type("7").function(1); });
+  EXPECT_EQ(itemBytes(kItem), storedWith({{1, "7"}}).toBytes());
+}
+
+TEST_F(GradeGrid, LongNamesAreCutToLeaveABlankBeforeTheirCells) {
+  useStudents({"Fitzwilliam-Montgomery, Anastasia Mariel", "Gwendolyn-Harrington, Bartholomew Anselm"});
+  run(toGrid);
+  EXPECT_EQ(screen().text(5, 1, 30), "Fitzwilliam-Montgomery, Anas 9") << screen().dump();
+  EXPECT_EQ(screen().text(5, 40, 31), "Gwendolyn-Harrington, Barthol -");
 }
 
 TEST_F(GradeGrid, EscDropsTheTypedGrades) {

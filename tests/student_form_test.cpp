@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StudentFormKeyRules,
     ::testing::Values(KeyRuleCase{"only the first letter of a name is raised", 1, "\bsmith, john", "Smith, john"},
                       KeyRuleCase{"a capital inside a name stays", 1, "\bmcDonald, ann", "McDonald, ann"},
-                      KeyRuleCase{"typing onto a placeholder appends to it", 2, "1", "DOB1"},
+                      KeyRuleCase{"the first character typed replaces the placeholder", 7, "555", "555"},
                       KeyRuleCase{"Backspace clears a placeholder in one press", 7, "\b", " "},
                       KeyRuleCase{"Backspace removes the last character", 1, "\bAbc\b", "Ab"},
                       KeyRuleCase{"Backspace on the last character leaves a blank", 1, "\bA\b", " "},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRuleCase{"f after clearing gives F", 3, "\bf", "F"},
                       KeyRuleCase{"m after clearing gives M", 3, "\bm", "M"},
                       KeyRuleCase{"a second letter resets the sex to a blank", 3, "\bfm", " "},
-                      KeyRuleCase{"typing onto MF resets it to a blank", 3, "f", " "},
+                      KeyRuleCase{"a letter typed onto MF is the sex", 3, "f", "F"},
                       KeyRuleCase{"MF typed after clearing ends as a blank", 3, "\bMF", " "},
                       KeyRuleCase{"any other letter is no sex", 3, "\bx", " "},
                       KeyRuleCase{"the semicolon is never taken", 1, "\bA;b;", "Ab"},
@@ -70,21 +70,21 @@ const std::string k40 = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
 const std::string k40Raised = "A" + k40.substr(1);
 INSTANTIATE_TEST_SUITE_P(
     Limits, StudentFormKeyRules,
-    ::testing::Values(
-        KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
-        KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40, "Student" + k40.substr(0, 33)},
-        KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
-        KeyRuleCase{"typing onto DOB appends up to 8", 2, "123456", "DOB12345"},
-        KeyRuleCase{"MF and a letter still become a blank", 3, "f", " "},
-        KeyRuleCase{"F and a second letter still become a blank", 3, "\bFm", " "},
-        KeyRuleCase{"the sex takes its one letter again after the blank", 3, "\bFmf", "F"},
-        KeyRuleCase{"a street stops at 40", 4, "\b" + k40 + "x", k40},
-        KeyRuleCase{"a city stops at 40", 5, "\b" + k40 + "x", k40Raised},
-        KeyRuleCase{"a zip code stops at 10", 6, "\b12345-67890", "12345-6789"},
-        KeyRuleCase{"a telephone number stops at 14", 7, "\b(937) 555-01009", "(937) 555-0100"},
-        KeyRuleCase{"a contact name stops at 40", 8, "\b" + k40 + "x", k40Raised},
-        KeyRuleCase{"a full field takes Backspace and then one character", 6, "\b1234567890x\by", "123456789y"},
-        KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
+    ::testing::Values(KeyRuleCase{"a name stops at 40", 1, "\b" + k40 + "xyz", k40Raised},
+                      KeyRuleCase{"typing onto the name's placeholder stops at 40", 1, k40 + "x", k40Raised},
+                      KeyRuleCase{"a date of birth stops at 8", 2, "\b11/15/1985", "11/15/19"},
+                      KeyRuleCase{"typing onto DOB stops at 8", 2, "11/15/1985", "11/15/19"},
+                      KeyRuleCase{"two letters typed onto MF still become a blank", 3, "fm", " "},
+                      KeyRuleCase{"F and a second letter still become a blank", 3, "\bFm", " "},
+                      KeyRuleCase{"the sex takes its one letter again after the blank", 3, "\bFmf", "F"},
+                      KeyRuleCase{"a street stops at 40", 4, "\b" + k40 + "x", k40},
+                      KeyRuleCase{"a city stops at 40", 5, "\b" + k40 + "x", k40Raised},
+                      KeyRuleCase{"a zip code stops at 10", 6, "\b12345-67890", "12345-6789"},
+                      KeyRuleCase{"a telephone number stops at 14", 7, "\b(937) 555-01009", "(937) 555-0100"},
+                      KeyRuleCase{"a contact name stops at 40", 8, "\b" + k40 + "x", k40Raised},
+                      KeyRuleCase{"a full field takes Backspace and then one character", 6, "\b1234567890x\by",
+                                  "123456789y"},
+                      KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
     [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Limit" + std::to_string(info.index); });
 
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
@@ -111,9 +111,8 @@ struct StoredCase {
 };
 
 TEST(StudentForm, StoresTheDateOfBirthWithAOneDigitMonthMended) {
-  for (const StoredCase& c :
-       {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "}, StoredCase{"\b1/5/85", "1/5/85  "},
-        StoredCase{"\b11/15/1985", "11/15/19"}, StoredCase{"", "DOB     "}}) {
+  for (const StoredCase& c : {StoredCase{"\b1/15/85", "01/15/85"}, StoredCase{"\b12/5/85", "12/5/85 "},
+                              StoredCase{"\b1/5/85", "1/5/85  "}, StoredCase{"\b11/15/1985", "11/15/19"}}) {
     StudentForm form;
     moveToField(form, 2);
     typeInto(form, c.birthDateKeys);
@@ -121,19 +120,17 @@ TEST(StudentForm, StoresTheDateOfBirthWithAOneDigitMonthMended) {
   }
 }
 
-TEST(StudentForm, StoresFieldsAtTheirWidthsAndUntouchedOnesAsPlaceholders) {
+TEST(StudentForm, StoresFieldsAtTheirWidthsAndUntouchedOnesAsBlanks) {
   StudentForm form;
   typeInto(form, "\bAbcdefghij, Klmnopqrstuvwxyzabcdefghijkl");  // 40 characters, the whole field
   moveToField(form, 6);
   typeInto(form, "\b");  // a cleared field is stored as blanks
   RosterRecord record = form.toRecord();
   EXPECT_EQ(record.studentName, "Abcdefghij, Klmnopqrstuvwxyzabcdefghijkl");
-  EXPECT_EQ(record.sex, "M");  // "MF" cut to its one character
-  EXPECT_EQ(record.streetAddress, fitToWidth("Street", 40));
-  EXPECT_EQ(record.cityState, fitToWidth("City", 40));
+  EXPECT_EQ(record.streetAddress, std::string(40, ' '));
+  EXPECT_EQ(record.cityState, std::string(40, ' '));
   EXPECT_EQ(record.zipCode, std::string(10, ' '));
-  EXPECT_EQ(record.telephone, fitToWidth("Phone", 14));
-  EXPECT_EQ(record.contactName, fitToWidth("Name", 40));
+  EXPECT_EQ(record.contactName, std::string(40, ' '));
   EXPECT_EQ(record.toBytes().size(), kRosterRecordLength);
 }
 
@@ -143,7 +140,7 @@ TEST(StudentForm, RefusesNoNameAndNamesThatReadAsAnEmptySlot) {
     bool refused;
   };
   for (const Case& c :
-       {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"s", true}, Case{"\bstudentson, Al", true},
+       {Case{"", true}, Case{"\b", true}, Case{"\b \b", true}, Case{"\bstudentson, Al", true}, Case{"s", false},
         Case{"\bStudebaker, Al", false}, Case{"\bStu", false}, Case{"\b Smith", false}}) {
     StudentForm form;
     typeInto(form, c.keys);
@@ -156,15 +153,33 @@ TEST(StudentForm, FilledFromASlotDropsTrailingBlanksAndKeepsBlankFieldsAsOneBlan
   stored.studentName = fitToWidth("Lee, Ann", 40);
   stored.birthDate = "01/15/85";
   stored.sex = "F";
-  stored.telephone = fitToWidth("Phone", 14);
   StudentForm form = StudentForm::filledFrom(stored);
   EXPECT_EQ(form.text(1), "Lee, Ann");
   EXPECT_EQ(form.text(2), "01/15/85");
   EXPECT_EQ(form.text(3), "F");
   EXPECT_EQ(form.text(4), " ");
-  EXPECT_EQ(form.text(7), "Phone");
   EXPECT_EQ(form.toRecord().toBytes(), stored.toBytes());  // stored back unchanged
-  // A stored placeholder still goes in one Backspace, as on a fresh form.
+}
+
+TEST(StudentForm, TheFirstCharacterAfterTheHighlightArrivesReplacesTheFieldAndBackspaceEditsIt) {
+  RosterRecord stored;
+  stored.studentName = fitToWidth("Lee, Ann", 40);
+  stored.birthDate = "7/4/85  ";
+  stored.telephone = fitToWidth("Phone", 14);  // a placeholder stored as text before
+  StudentForm form = StudentForm::filledFrom(stored);
+  typeInto(form, "\bne");
+  EXPECT_EQ(form.text(1), "Lee, Anne") << "Backspace then typing edits from the end";
+  form.applyKey(extendedKey(scan::Down));
+  typeInto(form, "07/04/85");
+  EXPECT_EQ(form.text(2), "07/04/85");
+  form.applyKey(extendedKey(scan::Up));
+  typeInto(form, "lee, Al");
+  EXPECT_EQ(form.text(1), "Lee, Al") << "come back to, the field is replaced again";
+  form.applyKey(extendedKey(scan::Right));
+  typeInto(form, "x");
+  EXPECT_EQ(form.text(1), "Lee, Alx") << "cursor right and left do not move the highlight";
+  // A stored placeholder still goes in one Backspace, and is stored as blanks.
+  EXPECT_EQ(form.toRecord().telephone, std::string(14, ' '));
   moveToField(form, 7);
   typeInto(form, "\b");
   EXPECT_EQ(form.text(7), " ");

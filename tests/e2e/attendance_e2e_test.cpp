@@ -75,7 +75,8 @@ TEST(AttendanceEndToEnd, AHolidayAndAnAbsenceSetThenReadBackOnTheDisplayAndInThe
   ASSERT_TRUE(session.waitForText("Enter appropriate code:")) << session.screen();
   EXPECT_TRUE(session.shows(4, 16, "Smith, John ", 3));
   session.text("a");
-  ASSERT_TRUE(session.waitUntil([&] { return session.shows(11, 71, "03/10/27", 0, 7); })) << session.screen();
+  // Back on the date page with the date just used still selected.
+  ASSERT_TRUE(session.waitUntil([&] { return session.shows(12, 1, "03/11/27", 0, 7); })) << session.screen();
   const std::string file = data.read("attend.dat");
   EXPECT_EQ(dayRecord(file, 192), "03/10/27HoHo" + std::string(68, '-'));
   EXPECT_EQ(dayRecord(file, 193), "03/11/27Ab" + std::string(70, '-'));
@@ -122,6 +123,23 @@ TEST(AttendanceEndToEnd, AHolidayAndAnAbsenceSetThenReadBackOnTheDisplayAndInThe
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
   session.key("Escape");
+  EXPECT_EQ(session.waitForExit(), 0) << session.screen();
+}
+
+TEST(AttendanceEndToEnd, EscAndTheNextKeyInOneWriteAreBothTaken) {
+  DataFolder data;
+  data.write("kelo.sta", "1\r\n");
+  data.write("roster.dat", rosterFile({"Smith, John"}));
+  data.write("attend.dat", attendanceFile());
+  TmuxSession session(data.path(), "kelo", kHandedOver);
+  ASSERT_TRUE(session.waitForText("ESC - Exit Program")) << session.screen();
+  session.key("F2");
+  ASSERT_TRUE(session.waitForText("F2 - Update Attendance Records")) << session.screen();
+  // ESC back to the main menu, F1 there into roster maintenance.
+  session.keysAtOnce({"Escape", "F1"});
+  ASSERT_TRUE(session.waitUntil([&] { return session.shows(3, 31, "Roster Maintenance", 3); })) << session.screen();
+  // ESC to the main menu, ESC there ends the program.
+  session.keysAtOnce({"Escape", "Escape"});
   EXPECT_EQ(session.waitForExit(), 0) << session.screen();
 }
 

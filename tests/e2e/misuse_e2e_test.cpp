@@ -154,6 +154,8 @@ namespace {
 // Last year's records on an archive: the files and the folder may only be
 // read (as root, the program runs as the user nobody, for whom that holds).
 TEST(ReadOnlyFolderEndToEnd, TheRecordsAreShownAndEachChangeIsRefusedWithItsMessage) {
+  AsAnotherUser user;
+  if (!user.skipReason().empty()) GTEST_SKIP() << user.skipReason();
   DataFolder data;
   writeBuiltDataFiles(data);
   data.write("roster.dat", rosterFile({"Adams, Zoe", "Baker, Al"}));
@@ -164,7 +166,7 @@ TEST(ReadOnlyFolderEndToEnd, TheRecordsAreShownAndEachChangeIsRefusedWithItsMess
                                                 std::filesystem::perms::others_read |
                                                 std::filesystem::perms::others_exec);
   const auto before = folderPicture(data.path());
-  Script start("", "kelo", ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+  Script start("", "kelo", user.through(), user.programFolder());
   TmuxSession session(data.path(), start.path());
   ASSERT_TRUE(logIn(session)) << session.screen();
   EXPECT_TRUE(session.waitForText("Changes cannot be saved in this folder: it is read-only.")) << session.screen();

@@ -1,8 +1,11 @@
 #include "tests/e2e/reliability_support.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,11 +68,34 @@ std::map<std::string, std::string> folderPicture(const std::string& folder) {
   return picture;
 }
 
-Script::Script(const std::string& lines, const std::string& program, const std::string& through) {
+Script::Script(const std::string& lines, const std::string& program, const std::string& through,
+               const std::string& folder) {
   path_ = folder_.file("start.sh");
-  folder_.write("start.sh", "#!/bin/sh\n" + lines + "\nexec " + (through.empty() ? "" : through + " ") + binFolder() +
-                                "/" + program + "\n");
+  folder_.write("start.sh", "#!/bin/sh\n" + lines + "\nexec " + (through.empty() ? "" : through + " ") + folder + "/" +
+                                program + "\n");
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+}
+
+AsAnotherUser::AsAnotherUser() : folder_(binFolder()) {
+  if (::geteuid() != 0) return;
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+    skipReason_ = "running as root, and there is no setpriv to run the program as another user";
+    return;
+  }
+  struct passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) {
+    skipReason_ = "running as root, and there is no user nobody to run the program as";
+    return;
+  }
+  through_ = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+             " --clear-groups";
+  copies_.emplace();
+  folder_ = copies_->path();
+  namespace fs = std::filesystem;
+  for (const char* program : {"kelo", "kelo1", "kelo2", "kelodb"})
+    fs::copy_file(binFolder() + "/" + program, folder_ + "/" + program);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
 }
 
 int Tally::failuresSoFar() {

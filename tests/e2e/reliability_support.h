@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,37 @@ std::map<std::string, std::string> folderPicture(const std::string& folder);
 // given lines, through `through` when set (a command that runs another).
 class Script {
  public:
-  Script(const std::string& lines, const std::string& program, const std::string& through = "");
+  // The program is taken from `folder` (the build's own unless said).
+  Script(const std::string& lines, const std::string& program, const std::string& through = "",
+         const std::string& folder = binFolder());
   const std::string& path() const { return path_; }
 
  private:
   DataFolder folder_;
   std::string path_;
+};
+
+// Running a program as another user (as root: the user nobody, through
+// setpriv). That user may not be able to enter the build folder (a checkout in
+// a home folder of mode 0700), so the four programs are copied into a fresh
+// folder under the system's temporary folder that anyone may enter; they find
+// one another beside themselves. `skipReason` is set, and nothing copied,
+// when there is no other user to be had.
+class AsAnotherUser {
+ public:
+  AsAnotherUser();
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+  // Empty when this process is not root: the program runs as this user.
+  const std::string& through() const { return through_; }
+  const std::string& programFolder() const { return folder_; }
+  const std::string& skipReason() const { return skipReason_; }
+
+ private:
+  std::string through_;
+  std::string folder_;
+  std::string skipReason_;
+  std::optional<DataFolder> copies_;
 };
 
 // Counts a table's cases and the ones that failed, and prints one line at the end:

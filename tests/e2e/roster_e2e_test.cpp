@@ -46,9 +46,9 @@ TEST(RosterEndToEnd, AddTwoStudentsInKelo2ThenEscStartsKelo) {
 
   std::string roster = data.read("roster.dat");
   ASSERT_EQ(roster.size(), kSlots * kSlotLength);
-  EXPECT_EQ(slot(roster, 1), padded("Lee, ann", 40) + "01/15/85" + "M" + padded("Street", 40) + padded("City", 40) +
-                                 padded("Zip", 10) + padded("Phone", 14) + padded("Name", 40));
-  EXPECT_EQ(slot(roster, 2).substr(0, 48), padded("Adams bo", 40) + padded("DOB", 8));
+  // The fields left showing their placeholders hold nothing.
+  EXPECT_EQ(slot(roster, 1), padded("Lee, ann", 40) + "01/15/85" + padded("", 1 + 40 + 40 + 10 + 14 + 40));
+  EXPECT_EQ(slot(roster, 2).substr(0, 48), padded("Adams bo", 40) + padded("", 8));
   EXPECT_EQ(roster.substr(2 * kSlotLength), rosterFile().substr(2 * kSlotLength));
   EXPECT_EQ(data.read("kelo.sta"), "3\r\n") << "kelo2 writes no run state";
 }

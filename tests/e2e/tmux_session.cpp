@@ -62,7 +62,12 @@ int fromAnsi(int index) {
 
 }  // namespace
 
-std::string binFolder() { return TALLYWICK_BIN_DIR; }
+std::string binFolder() {
+  // .ci/run sets it to run a test once with the programs inside a folder that
+  // others cannot enter, as a checkout in a home folder of mode 0700 has them.
+  const char* elsewhere = std::getenv("TALLYWICK_PROGRAM_FOLDER");
+  return elsewhere && *elsewhere ? elsewhere : TALLYWICK_BIN_DIR;
+}
 
 DataFolder::DataFolder() : path_(makeTempFolder("data")) {}
 DataFolder::~DataFolder() {
@@ -111,6 +116,12 @@ void TmuxSession::keys(const std::vector<std::string>& names) {
     // ESC must stand alone: give the program its ESC delay before the next key.
     if (name == "Escape") std::this_thread::sleep_for(std::chrono::milliseconds(80));
   }
+}
+
+void TmuxSession::keysAtOnce(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += " " + quote(name);
+  tmux("send-keys -t t" + all);
 }
 
 void TmuxSession::text(const std::string& literal) {

@@ -11,7 +11,7 @@
 
 namespace tw::e2e {
 
-// The folder of the built programs.
+// The folder of the built programs (TALLYWICK_PROGRAM_FOLDER when set).
 std::string binFolder();
 
 // A fresh data folder, removed afterwards (nothing else changes the current directory).
@@ -48,6 +48,9 @@ class TmuxSession {
   // Key names as tmux knows them: "F1", "Escape", "Up", "BSpace", "Enter".
   void keys(const std::vector<std::string>& names);
   void key(const std::string& name) { keys({name}); }
+  // Every key in one go, as a fast typist or a slow link delivers them (an
+  // ESC then has no time of its own before the next key).
+  void keysAtOnce(const std::vector<std::string>& names);
   void text(const std::string& literal);  // typed as it stands (a ";" is sent safely)
 
   // The screen now.
