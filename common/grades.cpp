@@ -300,4 +300,12 @@ CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord
   return out;
 }
 
+WeightedAverage categoryRunningTotalOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                       int firstSlot, int lastSlot) {
+  WeightedAverage total;
+  for (const std::vector<GradeItemRecord>& subcategory : items)
+    for (const GradeItemRecord& item : subcategory) total.addItem(item, firstSlot, lastSlot);
+  return total;
+}
+
 }  // namespace tw

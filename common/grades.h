@@ -195,4 +195,11 @@ struct CategoryAverages {
 CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
                                     int firstSlot, int lastSlot);
 
+// A category's average as the summary by category takes it: one running total
+// over the items of its four subcategories in turn. In single precision that
+// can differ in the last place from the four subcategories' totals added
+// together (CategoryAverages::category), and so round the other way.
+WeightedAverage categoryRunningTotalOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                       int firstSlot, int lastSlot);
+
 }  // namespace tw

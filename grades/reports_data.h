@@ -23,10 +23,8 @@ std::optional<ReportFiles> openReportFiles(FileSystem& fs);
 // Reads the four subcategories of category c, each in one read of its 144 items.
 IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int lastSlot, CategoryAverages& out);
 
-// Category c's average as the summary by category takes it: one running total
-// over the items of its four subcategories in turn. In single precision that
-// can differ in the last place from the four subcategories' totals added
-// together (CategoryAverages::category), and so round the other way.
+// Category c's average as the summary by category takes it
+// (categoryRunningTotalOf), the four subcategories read from the file.
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out);
 
 // The clock wait of a report page, until ESC.

@@ -1,25 +1,26 @@
 #include "main/report.h"
 
-#include <glib.h>
 #include <langinfo.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <clocale>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "common/attendance.h"
+#include "common/fold.h"
 #include "common/program.h"
 #include "common/text.h"
+#include "main/output_folder.h"
 #include "main/report_data.h"
 
 namespace tw {
@@ -36,45 +37,14 @@ constexpr size_t kReportThreads = 6;
 
 constexpr const char* kUsage = "kelo --report FOLDER [--student NAME] [--paper a4|letter]";
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// Makes the folder and any missing folders above it, private to the user,
-// each new name synced into its parent. A folder that is there already is
-// left as it is.
-IoResult makeFolder(FileSystem& fs, const std::string& folder) {
-  std::string parent = folder[0] == '/' ? "/" : ".";
-  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    std::string path = folder.substr(0, end);
-    struct stat info;
-    if (fs.stat(path, &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) return IoError{path, "create folder", ENOTDIR, {}};
-    } else if (fs.mkdir(path, kReportFolderMode) == 0) {
-      if (IoResult failed = syncFolder(fs, parent)) return failed;
-    } else if (errno != EEXIST) {
-      return IoError{path, "create folder", errno, {}};
-    }
-    if (end == std::string::npos) return std::nullopt;
-    parent = path;
-  }
-}
-
-std::string asciiOf(std::string_view text) {
-  std::string valid = printableText(text);
-  char* ascii = g_str_to_ascii(valid.c_str(), "C");
-  std::string out = ascii;
-  g_free(ascii);
-  return out;
-}
-
-// Letters and digits; an apostrophe dropped, every other run one "_".
+// Letters and digits, accents taken off; an apostrophe dropped, every other
+// run one "_". What is left is a name no file system or mail program trips
+// over: no "/", no dot first, no blank, no character outside ASCII.
 std::string safePart(std::string_view text) {
   std::string out;
-  for (char ch : asciiOf(text)) {
+  for (char ch : foldAccents(printableText(text))) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c))
+    if (c < 0x80 && std::isalnum(c))
       out += ch;
     else if (ch != '\'' && !out.empty() && out.back() != '_')
       out += '_';
@@ -83,15 +53,15 @@ std::string safePart(std::string_view text) {
   return out.substr(0, 40);
 }
 
-// What a name is matched by: accents dropped, small letters, single blanks.
+// What a name is matched by: accents and case folded as the roster import
+// compares names, blanks made single.
 std::string folded(std::string_view text) {
   std::string out;
-  for (char ch : asciiOf(text)) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isspace(c)) {
+  for (char ch : foldForMatching(printableText(text))) {
+    if (ch == ' ' || ch == '\t') {
       if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
-      out += static_cast<char>(std::tolower(c));
+      out += ch;
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -118,8 +88,7 @@ bool isLetterCountry(std::string_view locale) {
                                         "_PR", "_SV", "_NI", "_DO", "_PA", "_HN", "_BZ", "_PE"};
   for (const char* country : kLetter) {
     size_t at = locale.find(country);
-    if (at != std::string_view::npos &&
-        (at + 3 == locale.size() || locale[at + 3] == '.' || locale[at + 3] == '@'))
+    if (at != std::string_view::npos && (at + 3 == locale.size() || locale[at + 3] == '.' || locale[at + 3] == '@'))
       return true;
   }
   return false;
@@ -138,8 +107,8 @@ const char* localeVariable() {
 // taken and the makers not yet started are skipped.
 void makeInTurn(const std::vector<std::function<std::string()>>& makers,
                 const std::function<bool(size_t, const std::string&)>& take) {
-  size_t threads = std::min<size_t>({kReportThreads, makers.size(),
-                                     std::max<size_t>(1, std::thread::hardware_concurrency())});
+  size_t threads =
+      std::min<size_t>({kReportThreads, makers.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
   std::vector<std::optional<std::string>> made(makers.size());
   std::mutex lock;
   std::condition_variable ready;
@@ -221,13 +190,9 @@ Paper paperOfLocale() {
   std::optional<Paper> paper;
   if (std::setlocale(LC_PAPER, "")) {
     // The C library gives the paper's height in millimetres as a number in
-    // the place of the text.
-    union {
-      const char* text;
-      unsigned int millimetres;
-    } height;
-    height.text = nl_langinfo(_NL_PAPER_HEIGHT);
-    paper = height.millimetres == 279 ? Paper::Letter : Paper::A4;
+    // the place of the text's address.
+    auto millimetres = static_cast<unsigned>(reinterpret_cast<uintptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+    paper = millimetres == 279 ? Paper::Letter : Paper::A4;
     std::setlocale(LC_PAPER, previous.c_str());
   }
   // C and POSIX say nothing of paper; a locale that is not installed still names its country.
@@ -273,9 +238,10 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
     for (const StudentReport& student : report.students) students.push_back(&student);
   }
   Paper paper = request.paper ? *request.paper : paperOfLocale();
-  std::string madeOn = clock.date();
+  std::tm today = clock.now();
+  std::string madeOn = longDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
 
-  if (IoResult failed = makeFolder(fs, request.folder)) {
+  if (IoResult failed = makeOutputFolder(fs, request.folder, kReportFolderMode)) {
     said = failed->message() + ". No report was made.";
     return 1;
   }
@@ -311,11 +277,15 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
   if (request.student) {
     said = "Wrote " + std::string(students.size() == 1 ? "the report of " : "the reports of ");
     for (size_t k = 0; k < students.size(); ++k)
-      said += (k == 0 ? "" : k + 1 == students.size() ? " and " : ", ") + printableText(students[k]->record.studentName);
+      said += (k == 0                     ? ""
+               : k + 1 == students.size() ? " and "
+                                          : ", ") +
+              printableText(students[k]->record.studentName);
     said += " (" + std::string(paperName) + ") to " + where + ".";
   } else {
-    said = "Wrote " + std::to_string(students.size()) + (students.size() == 1 ? " student report" : " student reports") +
-           " and " + kClassReportFile + " (" + paperName + ") to " + where + ".";
+    said = "Wrote " + std::to_string(students.size()) +
+           (students.size() == 1 ? " student report" : " student reports") + " and " + kClassReportFile + " (" +
+           paperName + ") to " + where + ".";
   }
   return 0;
 }

@@ -1,33 +1,12 @@
 #include "main/report_data.h"
 
-#include <cerrno>
 #include <optional>
 
-#include "common/data_folder.h"
+#include "main/output_folder.h"
 
 namespace tw {
 
 namespace {
-
-// Every data file must be there and exactly as long as its records make it:
-// a report on half a file would look complete on paper.
-IoResult checkDataFiles(FileSystem& fs) {
-  if (fileExists(fs, kResetMarker))
-    return IoError{"this folder", "report", 0,
-                   std::string("a database reset was interrupted (") + kResetMarker +
-                       " is here); start kelo to finish it, then print the reports"};
-  for (const DataFile& file : dataFiles()) {
-    std::optional<long long> size = fileSize(fs, file.name);
-    if (!size && errno == ENOENT)
-      return IoError{file.name, "read", ENOENT, "there is no such file here (kelo creates the data files)"};
-    if (!size) return IoError{file.name, "read", errno, {}};
-    if (*size != file.size())
-      return IoError{file.name, "read", 0,
-                     "the file is damaged (" + std::to_string(*size) + " bytes where a whole one has " +
-                         std::to_string(file.size()) + ")"};
-  }
-  return std::nullopt;
-}
 
 IoResult loadItems(FileSystem& fs, ClassReport& out) {
   if (IoResult failed = loadGradeIndex(fs, out.index)) return failed;
@@ -57,7 +36,8 @@ int schoolYearFromTwoDigits(int yy, int todaysYear) {
 }
 
 IoResult loadClassReport(FileSystem& fs, int todaysYear, ClassReport& out) {
-  if (IoResult failed = checkDataFiles(fs)) return failed;
+  // A report on half a file would look complete on paper.
+  if (IoResult failed = checkWholeDataFiles(fs, "print the reports")) return failed;
   IoError error;
   std::optional<RosterFile> roster = RosterFile::open(fs, &error, RecordFile::Mode::ReadOnly);
   if (!roster) return error;
@@ -92,11 +72,10 @@ IoResult loadClassReport(FileSystem& fs, int todaysYear, ClassReport& out) {
       student.averages[c] = categoryAveragesOf(out.items[c], student.slot, student.slot);
   // As the summary by category adds them up: slots 1 to the highest that holds a student.
   for (int c = 1; c <= kCategories; ++c) {
-    WeightedAverage& total = out.classAverages[static_cast<size_t>(c - 1)];
-    total = WeightedAverage{};
-    if (!isCategoryInUse(out.index.categoryName(c))) continue;
-    for (int s = 1; s <= kSubcategories; ++s)
-      for (const GradeItemRecord& item : out.itemsOf(c, s)) total.addItem(item, 1, table.highestSlot);
+    size_t ci = static_cast<size_t>(c - 1);
+    out.classAverages[ci] = isCategoryInUse(out.index.categoryName(c))
+                                ? categoryRunningTotalOf(out.items[ci], 1, table.highestSlot)
+                                : WeightedAverage{};
   }
   return std::nullopt;
 }

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/numeric.h"
@@ -45,9 +46,8 @@ std::string trimmedLeft(std::string text) {
 
 // A figure through its picture, without the picture's padding.
 std::string figure(double value, std::string_view picture) { return trimmedLeft(formatPicture(value, picture)); }
-std::string averageText(const WeightedAverage& average) {
-  return average.hasGrades() ? figure(average.average(), "###.#") : "N/A";
-}
+// As the report screens show it, without their padding.
+std::string averageText(const WeightedAverage& average) { return trimmedLeft(average.shown("N/A")); }
 std::string countOf(float count, const char* one, const char* many) {
   return figure(count, "##,###") + (count == 1 ? one : many);
 }
@@ -151,11 +151,14 @@ class Pdf {
     double top = y;
     for (const Row& row : rows) {
       for (const Cell& cell : row.cells) {
-        const ShapedText& shaped = shapedText(cell.text, row.heading ? bold : font);
+        const Shaper& shaper = shapedText(cell.text, row.heading ? bold : font);
+        const ShapedText& shaped = shaper.last->second;
         double left = x + (cell.right ? cell.at - shaped.width : cell.at);
         double baseline = top + shaped.baseline;
-        for (const ShapedText::Glyph& glyph : shaped.glyphs)
-          byFont[glyph.font].push_back({glyph.index, left + glyph.x, baseline + glyph.y});
+        for (uint32_t g = shaped.first; g < shaped.first + shaped.count; ++g) {
+          const Shaper::Glyph& glyph = shaper.glyphs[g];
+          byFont[shaper.fonts[glyph.font]].push_back({glyph.index, left + glyph.x, baseline + glyph.y});
+        }
       }
       top += lineHeight;
     }
@@ -222,34 +225,46 @@ class Pdf {
   }
   // A text shaped once and kept for this thread: the items of a grade book
   // (their dates, comments, weights and grades) come back in every student's
-  // report, and the threads make one report after another.
+  // report, and the threads make one report after another. The glyphs of all
+  // texts stand in one pool, each in a few bytes: a full grade book shapes
+  // thousands of texts on every thread.
   struct ShapedText {
-    struct Glyph {
-      PangoFont* font;  // held by the shaper below
-      unsigned long index;
-      double x, y;
-    };
-    std::vector<Glyph> glyphs;
-    double width = 0, baseline = 0;
+    uint32_t first = 0, count = 0;  // in the pool
+    float width = 0, baseline = 0;
   };
   struct Shaper {
+    struct Glyph {
+      uint32_t index;
+      uint16_t font;  // in `fonts`
+      float x, y;
+    };
     PangoContext* context = nullptr;
     PangoLayout* layout = nullptr;
     std::unordered_map<std::string, ShapedText> shaped;
-    std::vector<PangoFont*> fonts;
+    std::unordered_map<std::string, ShapedText>::const_iterator last;  // the text shaped or found last
+    std::vector<Glyph> glyphs;
+    std::vector<PangoFont*> fonts;  // held here
     ~Shaper() { clear(); }
     void clear() {
       for (PangoFont* font : fonts) g_object_unref(font);
       fonts.clear();
       shaped.clear();
+      glyphs.clear();
       if (layout) g_object_unref(layout);
       if (context) g_object_unref(context);
       layout = nullptr;
       context = nullptr;
     }
+    uint16_t fontNumber(PangoFont* font) {
+      auto found = std::find(fonts.begin(), fonts.end(), font);
+      if (found != fonts.end()) return static_cast<uint16_t>(found - fonts.begin());
+      fonts.push_back(static_cast<PangoFont*>(g_object_ref(font)));
+      return static_cast<uint16_t>(fonts.size() - 1);
+    }
   };
   static constexpr size_t kMostShaped = 50000;
-  const ShapedText& shapedText(const std::string& text, Font font) {
+  // The shaper of this thread, its `last` the text asked for.
+  const Shaper& shapedText(const std::string& text, Font font) {
     thread_local Shaper shaper;
     if (shaper.shaped.size() >= kMostShaped) shaper.clear();
     if (!shaper.context) {
@@ -259,35 +274,46 @@ class Pdf {
     }
     std::string key = text;
     key += '\0';
-    key += std::to_string(font.size) + (font.bold ? "b" : "") + (font.condensed ? "c" : "");
+    key += fontTag(font);
     auto found = shaper.shaped.find(key);
-    if (found != shaper.shaped.end()) return found->second;
-    ShapedText& out = shaper.shaped[key];
+    if (found != shaper.shaped.end()) {
+      shaper.last = found;
+      return shaper;
+    }
+    ShapedText out;
+    out.first = static_cast<uint32_t>(shaper.glyphs.size());
     prepare(shaper.layout, text, font, 0);
-    out.baseline = static_cast<double>(pango_layout_get_baseline(shaper.layout)) / PANGO_SCALE;
+    out.baseline = static_cast<float>(pango_layout_get_baseline(shaper.layout)) / PANGO_SCALE;
     int w = 0, h = 0;
     pango_layout_get_size(shaper.layout, &w, &h);
-    out.width = static_cast<double>(w) / PANGO_SCALE;
+    out.width = static_cast<float>(w) / PANGO_SCALE;
     PangoLayoutIter* iter = pango_layout_get_iter(shaper.layout);
     do {
       PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter);
       if (!run) continue;
       PangoRectangle logical;
       pango_layout_iter_get_run_extents(iter, nullptr, &logical);
-      PangoFont* runFont = run->item->analysis.font;
-      if (std::find(shaper.fonts.begin(), shaper.fonts.end(), runFont) == shaper.fonts.end())
-        shaper.fonts.push_back(static_cast<PangoFont*>(g_object_ref(runFont)));
-      double at = static_cast<double>(logical.x) / PANGO_SCALE;
+      uint16_t runFont = shaper.fontNumber(run->item->analysis.font);
+      int at = logical.x;
       for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
         const PangoGlyphInfo& info = run->glyphs->glyphs[g];
         if (info.glyph != PANGO_GLYPH_EMPTY && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-          out.glyphs.push_back({runFont, info.glyph, at + static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
-                                static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
-        at += static_cast<double>(info.geometry.width) / PANGO_SCALE;
+          shaper.glyphs.push_back({info.glyph, runFont, static_cast<float>(at + info.geometry.x_offset) / PANGO_SCALE,
+                                   static_cast<float>(info.geometry.y_offset) / PANGO_SCALE});
+        at += info.geometry.width;
       }
     } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
-    return out;
+    out.count = static_cast<uint32_t>(shaper.glyphs.size()) - out.first;
+    shaper.last = shaper.shaped.emplace(std::move(key), out).first;
+    return shaper;
+  }
+  // Two characters that tell the fonts apart: the size in quarter points, the weight and the width.
+  static std::string fontTag(Font font) {
+    std::string tag(2, '\0');
+    tag[0] = static_cast<char>(static_cast<int>(std::lround(font.size * 4)) & 0xff);
+    tag[1] = static_cast<char>(1 + (font.bold ? 2 : 0) + (font.condensed ? 4 : 0));
+    return tag;
   }
   double advance(gunichar c, Font font) {
     auto key = std::make_pair(c, std::make_tuple(font.size, font.bold, font.condensed));
@@ -369,20 +395,20 @@ struct DayLook {
 };
 enum DayKind { Present, Tardy, Absent, HalfDay, Suspended, Holiday, Conference, NoSchool, NothingRecorded, OtherCode };
 constexpr DayLook kLooks[] = {
-    {{0.72, 0.88, 0.63}, "P", "Present"},    {{1.00, 0.88, 0.54}, "T", "Tardy"},
-    {{0.96, 0.64, 0.64}, "A", "Absent"},     {{0.66, 0.83, 0.96}, "H", "Half day"},
-    {{0.83, 0.71, 0.91}, "S", "Suspended"},  {{0.78, 0.78, 0.78}, "X", "Holiday"},
-    {{0.97, 0.77, 0.62}, "C", "Conference"}, {{0.93, 0.93, 0.93}, "N", "No school"},
+    {{0.72, 0.88, 0.63}, "P", "Present"},         {{1.00, 0.88, 0.54}, "T", "Tardy"},
+    {{0.96, 0.64, 0.64}, "A", "Absent"},          {{0.66, 0.83, 0.96}, "H", "Half day"},
+    {{0.83, 0.71, 0.91}, "S", "Suspended"},       {{0.78, 0.78, 0.78}, "X", "Holiday"},
+    {{0.97, 0.77, 0.62}, "C", "Conference"},      {{0.93, 0.93, 0.93}, "N", "No school"},
     {{1.00, 1.00, 1.00}, "", "Nothing recorded"}, {{1.00, 1.00, 1.00}, "?", "Other code"},
 };
 
 // The codes as the totals take them: each also in its all-capital form.
 DayKind kindOf(std::string_view code) {
   static const std::pair<std::string_view, DayKind> kCodes[] = {
-      {"Pr", Present}, {"PR", Present},   {"Ta", Tardy},      {"TA", Tardy},      {"Ab", Absent},
-      {"AB", Absent},  {"Hd", HalfDay},   {"HD", HalfDay},    {"Su", Suspended},  {"SU", Suspended},
-      {"Ho", Holiday}, {"HO", Holiday},   {"Cf", Conference}, {"CF", Conference}, {"Ns", NoSchool},
-      {"--", NothingRecorded}};
+      {"Pr", Present},    {"PR", Present},    {"Ta", Tardy},    {"TA", Tardy},
+      {"Ab", Absent},     {"AB", Absent},     {"Hd", HalfDay},  {"HD", HalfDay},
+      {"Su", Suspended},  {"SU", Suspended},  {"Ho", Holiday},  {"HO", Holiday},
+      {"Cf", Conference}, {"CF", Conference}, {"Ns", NoSchool}, {"--", NothingRecorded}};
   for (const auto& [text, kind] : kCodes)
     if (code == text) return kind;
   return OtherCode;
@@ -428,8 +454,8 @@ void drawCalendar(Pdf& pdf, double y, const ClassReport& report, const StudentYe
     int row = 0;
     for (int day = 1; day <= days; ++day) {
       int record = month.firstRecord + day - 1;
-      const DayLook& look = kLooks[record <= static_cast<int>(year.days.size()) ? kindOf(year.day(record).code)
-                                                                                  : NothingRecorded];
+      const DayLook& look =
+          kLooks[record <= static_cast<int>(year.days.size()) ? kindOf(year.day(record).code) : NothingRecorded];
       double cx = x + column * cell, cy = top + 21 + row * kCellHeight;
       pdf.fill(cx, cy, cell, kCellHeight, look.colour);
       pdf.frame(cx, cy, cell, kCellHeight, kRule, 0.3);
@@ -461,7 +487,11 @@ void drawLegend(Pdf& pdf, double x, double y, bool withOtherCode) {
 class StudentPages {
  public:
   StudentPages(Pdf& pdf, const ClassReport& report, const StudentReport& student, const std::string& madeOn)
-      : pdf_(pdf), report_(report), student_(student), madeOn_(madeOn), name_(printableText(student.record.studentName)) {}
+      : pdf_(pdf),
+        report_(report),
+        student_(student),
+        madeOn_(madeOn),
+        name_(printableText(student.record.studentName)) {}
 
   void draw() {
     firstPageHeading();
@@ -481,8 +511,8 @@ class StudentPages {
     pdf_.newPage();
     ++page_;
     y_ = pdf_.top();
-    pdf_.text(pdf_.left(), y_, name_ + " \u2013 student report, school year " + schoolYearText(report_.firstYear) +
-                                   " (continued)",
+    pdf_.text(pdf_.left(), y_,
+              name_ + " \u2013 student report, school year " + schoolYearText(report_.firstYear) + " (continued)",
               kBody, Align::Left, pdf_.textWidth(), kGrey);
     y_ += 13;
     pdf_.rule(pdf_.left(), y_, pdf_.right());
@@ -663,6 +693,13 @@ class StudentPages {
       pdf_.text(x, y_, "Grade", kSmall, Align::Right, gradeEnd, kGrey);
       size_t room = static_cast<size_t>(std::max(0.0, (pdf_.bottom() - 14 - y_) / kItemLine)) - 1;
       std::vector<Pdf::Row> block;
+      // A column that starts inside a subcategory names it again.
+      if (!lines[next].heading) {
+        size_t heading = next;
+        while (!lines[heading].heading) --heading;
+        block.push_back(lines[heading]);
+        block.back().cells[0].text += " (continued)";
+      }
       while (next < lines.size() && block.size() < room) {
         // A heading never ends a column.
         if (lines[next].heading && block.size() + 1 >= room) break;
@@ -806,8 +843,8 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
         pdf.fill(barLeft, y + 2, barWidth * std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0), 9,
                  kBar);
       pdf.text(barLeft + barWidth + 4, y + 1, averageText(average), Font{9, true}, Align::Right, 34);
-      pdf.text(barLeft + barWidth + 42, y + 1.5, countOf(average.count, " grade", " grades"), Font{8}, Align::Right,
-               64, kGrey);
+      pdf.text(barLeft + barWidth + 42, y + 1.5, countOf(average.count, " grade", " grades"), Font{8}, Align::Right, 64,
+               kGrey);
       y += 15;
     }
     for (int tick = 0; tick <= 100; tick += 25) {
@@ -821,6 +858,10 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
 }
 
 }  // namespace
+
+std::string longDate(int year, int month, int day) {
+  return std::to_string(day) + " " + kMonthNames[std::clamp(month, 1, 12) - 1] + " " + std::to_string(year);
+}
 
 PaperSize paperSize(Paper paper) {
   return paper == Paper::Letter ? PaperSize{612, 792} : PaperSize{595.2756, 841.8898};

@@ -24,6 +24,9 @@ std::string studentReportPdf(const ClassReport& report, const StudentReport& stu
                              const std::string& madeOn);
 std::string classReportPdf(const ClassReport& report, Paper paper, const std::string& madeOn);
 
+// "2 January 2027": the date as the pages give it (month 1 to 12).
+std::string longDate(int year, int month, int day);
+
 // A text from a data file as it can be printed: malformed UTF-8 mended,
 // control characters made blanks, trailing blanks dropped.
 std::string printableText(std::string_view text);
