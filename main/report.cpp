@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -104,12 +105,16 @@ const char* localeVariable() {
 
 // Runs the makers on a few threads and hands each result to `take` in the
 // makers' order, on this thread; once `take` says false, nothing more is
-// taken and the makers not yet started are skipped.
-void makeInTurn(const std::vector<std::function<std::string()>>& makers,
-                const std::function<bool(size_t, const std::string&)>& take) {
-  size_t threads =
-      std::min<size_t>({kReportThreads, makers.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
-  std::vector<std::optional<std::string>> made(makers.size());
+// taken and the makers not yet started are skipped. What a maker or `take`
+// throws comes out here once every thread has ended.
+void makeInTurn(const std::vector<std::function<PdfDocument()>>& makers,
+                const std::function<bool(size_t, const PdfDocument&)>& take) {
+  struct Made {
+    bool done = false;
+    PdfDocument document;
+    std::exception_ptr failure;
+  };
+  std::vector<Made> made(makers.size());
   std::mutex lock;
   std::condition_variable ready;
   size_t next = 0;
@@ -122,29 +127,45 @@ void makeInTurn(const std::vector<std::function<std::string()>>& makers,
         if (stop || next == makers.size()) return;
         k = next++;
       }
-      std::string bytes = makers[k]();
+      Made result;
+      try {
+        result.document = makers[k]();
+      } catch (...) {
+        result.failure = std::current_exception();
+      }
+      result.done = true;
       std::lock_guard<std::mutex> hold(lock);
-      made[k] = std::move(bytes);
+      made[k] = std::move(result);
       ready.notify_all();
     }
   };
-  std::vector<std::thread> workers;
-  for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  // The threads are told to stop and waited for however this function is left.
+  struct Workers {
+    std::mutex& lock;
+    bool& stop;
+    std::vector<std::thread> threads;
+    ~Workers() {
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        stop = true;
+      }
+      for (std::thread& thread : threads) thread.join();
+    }
+  } workers{lock, stop, {}};
+  size_t threads =
+      std::min<size_t>({kReportThreads, makers.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
+  for (size_t t = 0; t < threads; ++t) workers.threads.emplace_back(work);
   for (size_t k = 0; k < makers.size(); ++k) {
-    std::string bytes;
+    Made result;
     {
       std::unique_lock<std::mutex> hold(lock);
-      ready.wait(hold, [&] { return made[k].has_value(); });
-      bytes = std::move(*made[k]);
-      made[k].reset();
+      ready.wait(hold, [&] { return made[k].done; });
+      result = std::move(made[k]);
+      made[k] = Made{};
     }
-    if (!take(k, bytes)) {
-      std::lock_guard<std::mutex> hold(lock);
-      stop = true;
-      break;
-    }
+    if (result.failure) std::rethrow_exception(result.failure);
+    if (!take(k, result.document)) return;
   }
-  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace
@@ -238,8 +259,7 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
     for (const StudentReport& student : report.students) students.push_back(&student);
   }
   Paper paper = request.paper ? *request.paper : paperOfLocale();
-  std::tm today = clock.now();
-  std::string madeOn = longDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  const std::tm madeOn = clock.now();
 
   if (IoResult failed = makeOutputFolder(fs, request.folder, kReportFolderMode)) {
     said = failed->message() + ". No report was made.";
@@ -247,18 +267,7 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
   }
   // The PDFs are made in memory by a few threads at once, each student's on
   // its own, and written one at a time in name order as they are ready.
-  int written = 0;
-  auto write = [&](const std::string& name, const std::string& bytes) -> bool {
-    if (IoResult failed = writeFreshFile(fs, inFolder(request.folder, name), bytes, kReportFileMode)) {
-      said = failed->message() + ".";
-      said += written == 0 ? " No report was written."
-                           : " Only " + std::to_string(written) + " of the reports were written.";
-      return false;
-    }
-    ++written;
-    return true;
-  };
-  std::vector<std::function<std::string()>> documents;
+  std::vector<std::function<PdfDocument()>> documents;
   std::vector<std::string> names;
   for (const StudentReport* student : students) {
     names.push_back(reportFileName(student->slot, student->record.studentName));
@@ -268,8 +277,26 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
     names.push_back(kClassReportFile);
     documents.push_back([&] { return classReportPdf(report, paper, madeOn); });
   }
+  size_t written = 0;
+  auto write = [&](size_t k, const PdfDocument& document) -> bool {
+    std::string path = inFolder(request.folder, names[k]);
+    if (!document.failure.empty()) {
+      said = "Cannot make " + path + ": " + document.failure + ".";
+    } else if (IoResult failed = writeFreshFile(fs, path, document.bytes, kReportFileMode)) {
+      said = failed->message() + ".";
+    } else {
+      ++written;
+      return true;
+    }
+    if (written == 0)
+      said += " No report was written.";
+    else
+      said += " Only " + std::to_string(written) + " of the " + std::to_string(names.size()) +
+              " reports were written (" + names[0] + (written > 1 ? " to " + names[written - 1] : "") + ").";
+    return false;
+  };
   bool allWritten = true;
-  makeInTurn(documents, [&](size_t k, const std::string& bytes) { return allWritten = write(names[k], bytes); });
+  makeInTurn(documents, [&](size_t k, const PdfDocument& document) { return allWritten = write(k, document); });
   if (!allWritten) return 1;
 
   const char* paperName = paper == Paper::A4 ? "A4" : "US Letter";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -147,7 +148,13 @@ class Pdf {
   void rows(double x, double y, const std::vector<Row>& rows, Font font, double lineHeight) {
     Font bold = font;
     bold.bold = true;
-    std::map<PangoFont*, std::vector<cairo_glyph_t>> byFont;
+    // In the order the fonts first come, so the same rows give the same page.
+    std::vector<std::pair<PangoFont*, std::vector<cairo_glyph_t>>> byFont;
+    auto glyphsOf = [&](PangoFont* font) -> std::vector<cairo_glyph_t>& {
+      for (auto& [known, glyphs] : byFont)
+        if (known == font) return glyphs;
+      return byFont.emplace_back(font, std::vector<cairo_glyph_t>{}).second;
+    };
     double top = y;
     for (const Row& row : rows) {
       for (const Cell& cell : row.cells) {
@@ -157,7 +164,7 @@ class Pdf {
         double baseline = top + shaped.baseline;
         for (uint32_t g = shaped.first; g < shaped.first + shaped.count; ++g) {
           const Shaper::Glyph& glyph = shaper.glyphs[g];
-          byFont[shaper.fonts[glyph.font]].push_back({glyph.index, left + glyph.x, baseline + glyph.y});
+          glyphsOf(shaper.fonts[glyph.font]).push_back({glyph.index, left + glyph.x, baseline + glyph.y});
         }
       }
       top += lineHeight;
@@ -213,9 +220,22 @@ class Pdf {
 
   void newPage() { cairo_show_page(cr_); }
 
-  std::string finish() {
+  // The document's title and date of creation (the date made, at noon, so
+  // the same pages on the same day are the same bytes).
+  void describe(const std::string& title, const std::tm& made) {
+    char date[64];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02dT12:00:00", made.tm_year + 1900, made.tm_mon + 1, made.tm_mday);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Tallywick");
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  }
+
+  PdfDocument finish() {
     cairo_surface_finish(surface_);
-    return std::move(bytes_);
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+    if (status != CAIRO_STATUS_SUCCESS) return {{}, cairo_status_to_string(status)};
+    return {std::move(bytes_), {}};
   }
 
  private:
@@ -430,7 +450,7 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
                                    "July",    "August",   "September", "October", "November", "December"};
 
 constexpr double kCalendarGap = 8;
-constexpr double kCellHeight = 10.5;
+constexpr double kCellHeight = 9.5;
 double calendarHeight() { return 2 * (11 + 10 + 6 * kCellHeight) + kCalendarGap; }
 
 // Twelve month grids, September to August, six to a row, each day a cell in
@@ -473,11 +493,11 @@ void drawLegend(Pdf& pdf, double x, double y, bool withOtherCode) {
   const Font small{8};
   int shown = withOtherCode ? OtherCode + 1 : OtherCode;
   for (int k = 0; k < shown; ++k) {
-    double lx = x + (k / 5) * 105, ly = y + (k % 5) * 12;
-    pdf.fill(lx, ly, 11, 10, kLooks[k].colour);
-    pdf.frame(lx, ly, 11, 10, kRule, 0.3);
-    pdf.text(lx, ly + 0.5, kLooks[k].letter, Font{8, true}, Align::Centre, 11);
-    pdf.text(lx + 15, ly + 0.5, kLooks[k].legend, small);
+    double lx = x + (k / 5) * 95, ly = y + (k % 5) * 11;
+    pdf.fill(lx, ly, 11, 9.5, kLooks[k].colour);
+    pdf.frame(lx, ly, 11, 9.5, kRule, 0.3);
+    pdf.text(lx, ly, kLooks[k].letter, Font{8, true}, Align::Centre, 11);
+    pdf.text(lx + 15, ly, kLooks[k].legend, small);
   }
 }
 
@@ -562,40 +582,46 @@ class StudentPages {
   }
 
   // The year summary's lines: what it shows, it shows here, with the same
-  // figures; no percentage without student days.
+  // figures; no percentage without student days. The days in one column,
+  // the five shares of the student days in the next, the calendar's key
+  // beside them.
   void attendance() {
     using T = AttendanceTotals;
     const T& t = student_.totals;
-    double blockHeight = 9 * 11 + 6;
-    section("Attendance", blockHeight + calendarHeight() + 4);
+    constexpr double kLine = 11, kBlock = 5 * kLine + 6;
+    section("Attendance", kBlock + calendarHeight() + 4);
     struct Line {
       const char* label;
       int count;
       std::optional<T::Category> percentage;
     };
-    std::vector<Line> lines{{"Total days", t.total[T::SchoolDays], {}}};
-    if (t.total[T::SchoolDays] != 0) lines.push_back({"Student days", t.studentDays(), {}});
+    std::vector<Line> days{{"Total days", t.total[T::SchoolDays], {}}}, shares;
+    if (t.total[T::SchoolDays] != 0) days.push_back({"Student days", t.studentDays(), {}});
     if (t.studentDays() != 0) {
-      lines.push_back({"Days present", t.total[T::Present], T::Present});
-      lines.push_back({"Days tardy", t.total[T::Tardy], T::Tardy});
-      lines.push_back({"Days absent", t.total[T::Absent], T::Absent});
-      lines.push_back({"Half days", t.total[T::HalfDays], T::HalfDays});
-      lines.push_back({"Suspensions", t.total[T::Suspensions], T::Suspensions});
-      lines.push_back({"Conference days", t.total[T::Conference], {}});
-      lines.push_back({"Holidays", t.total[T::Holidays], {}});
+      days.push_back({"Conference days", t.total[T::Conference], {}});
+      days.push_back({"Holidays", t.total[T::Holidays], {}});
+      shares = {{"Days present", t.total[T::Present], T::Present},
+                {"Days tardy", t.total[T::Tardy], T::Tardy},
+                {"Days absent", t.total[T::Absent], T::Absent},
+                {"Half days", t.total[T::HalfDays], T::HalfDays},
+                {"Suspensions", t.total[T::Suspensions], T::Suspensions}};
     }
-    double x = pdf_.left(), row = y_;
-    for (const Line& line : lines) {
-      pdf_.text(x, row, line.label, kBody, Align::Left, 0, kGrey);
-      pdf_.text(x + 90, row, std::to_string(line.count), kBody, Align::Right, 30);
-      if (line.percentage)
-        pdf_.text(x + 120, row, figure(t.percentage(*line.percentage), "###.#") + " %", kBody, Align::Right, 50);
-      row += 11;
-    }
+    auto column = [&](double x, const std::vector<Line>& lines) {
+      double row = y_;
+      for (const Line& line : lines) {
+        pdf_.text(x, row, line.label, kBody, Align::Left, 0, kGrey);
+        pdf_.text(x + 72, row, std::to_string(line.count), kBody, Align::Right, 30);
+        if (line.percentage)
+          pdf_.text(x + 102, row, figure(t.percentage(*line.percentage), "###.#") + " %", kBody, Align::Right, 42);
+        row += kLine;
+      }
+    };
+    column(pdf_.left(), days);
+    column(pdf_.left() + 120, shares);
     bool otherCodes = std::any_of(student_.year.days.begin(), student_.year.days.end(),
                                   [](const StudentYear::Day& day) { return kindOf(day.code) == OtherCode; });
-    drawLegend(pdf_, pdf_.left() + 215, y_, otherCodes);
-    y_ += blockHeight;
+    drawLegend(pdf_, pdf_.right() - 190, y_, otherCodes);
+    y_ += kBlock;
     drawCalendar(pdf_, y_, report_, student_.year);
     y_ += calendarHeight() + 4;
   }
@@ -618,40 +644,39 @@ class StudentPages {
     pdf_.fill(x, y, width * share, height, kBar);
   }
 
-  // Each category with its average and a bar, its four subcategories below
-  // it; two categories side by side.
+  // A category a row, as the summary by student lays it out: the names on
+  // one line, under each its average (or N/A) with a bar; the category's
+  // own first, with its count of grades.
   void gradeAverages() {
     std::vector<int> shown = categoriesShown();
-    constexpr double kBlock = 13 + 4 * 11 + 6;
+    constexpr double kBlock = 11 + 11 + 6, kCategoryCell = 150;
     section("Grades", shown.empty() ? 12 : kBlock);
     if (shown.empty()) {
       pdf_.text(pdf_.left(), y_, "No category of the grade book is in use yet.", kBody);
       y_ += 14;
       return;
     }
-    double columnWidth = (pdf_.textWidth() - 16) / 2;
-    for (size_t k = 0; k < shown.size(); k += 2) {
+    const double cell = (pdf_.textWidth() - kCategoryCell) / kSubcategories;
+    for (int c : shown) {
       ensure(kBlock);
-      for (size_t j = k; j < std::min(k + 2, shown.size()); ++j) {
-        int c = shown[j];
-        const CategoryAverages& averages = student_.averages[static_cast<size_t>(c - 1)];
-        double x = pdf_.left() + static_cast<double>(j - k) * (columnWidth + 16);
-        averageLine(x, y_, columnWidth, printableText(report_.index.categoryName(c)), averages.category, true);
-        for (int s = 1; s <= kSubcategories; ++s)
-          averageLine(x + 10, y_ + 13 + (s - 1) * 11, columnWidth - 10,
-                      printableText(report_.index.subcategoryName(c, s)), averages.subcategory(s), false);
+      const CategoryAverages& averages = student_.averages[static_cast<size_t>(c - 1)];
+      double x = pdf_.left();
+      pdf_.text(x, y_, printableText(report_.index.categoryName(c)), Font{9, true}, Align::Left, kCategoryCell - 6);
+      pdf_.text(x, y_ + 11, averageText(averages.category), Font{9, true}, Align::Right, 30);
+      bar(x + 34, y_ + 13, 60, 7, averages.category);
+      pdf_.text(x + 98, y_ + 11.5, countOf(averages.category.count, " grade", " grades"), kSmall, Align::Left,
+                kCategoryCell - 100, kGrey);
+      for (int s = 1; s <= kSubcategories; ++s) {
+        double sx = x + kCategoryCell + (s - 1) * cell;
+        const WeightedAverage& average = averages.subcategory(s);
+        pdf_.text(sx, y_ + 0.5, printableText(report_.index.subcategoryName(c, s)), kSmall, Align::Left, cell - 6,
+                  kGrey);
+        pdf_.text(sx, y_ + 11, averageText(average), kBody, Align::Right, 28);
+        bar(sx + 32, y_ + 13.5, cell - 42, 6, average);
       }
+      pdf_.rule(x, y_ + kBlock - 3, pdf_.right(), kTrack);
       y_ += kBlock;
     }
-  }
-  void averageLine(double x, double y, double width, const std::string& name, const WeightedAverage& average,
-                   bool category) {
-    Font font = category ? Font{9, true} : kBody;
-    double nameWidth = width * 0.36, barWidth = width - nameWidth - 40 - 62;
-    pdf_.text(x, y, name, font, Align::Left, nameWidth - 4);
-    pdf_.text(x + nameWidth, y, averageText(average), font, Align::Right, 34);
-    bar(x + nameWidth + 40, y + (category ? 2 : 2.5), barWidth, category ? 8 : 6, average);
-    pdf_.text(x + width - 58, y, countOf(average.count, " grade", " grades"), kSmall, Align::Right, 58, kGrey);
   }
 
   // Every item that is dated or holds a grade of this student, by category
@@ -659,7 +684,7 @@ class StudentPages {
   // is one block of lines (a full grade book makes thousands of them).
   void gradedItems() {
     std::vector<Pdf::Row> lines;
-    double weightEnd = columnWidth() - 46, gradeEnd = columnWidth();
+    const double width = columnWidth(), weightEnd = width - 34, gradeEnd = width;
     for (int c : categoriesShown())
       for (int s = 1; s <= kSubcategories; ++s) {
         bool headed = false;
@@ -674,7 +699,7 @@ class StudentPages {
             headed = true;
           }
           lines.push_back({{{printableText(item.itemDate), 0},
-                            {pdf_.fitted(printableText(item.comment), kSmall, commentWidth()), 46},
+                            {pdf_.fitted(printableText(item.comment), kSmall, commentWidth()), kCommentAt},
                             {trimmedLeft(printableText(item.weight)), weightEnd, true},
                             {holdsGrade(grade) ? figure(numericValue(grade), "####.##") : "N/A", gradeEnd, true}},
                            false});
@@ -682,16 +707,17 @@ class StudentPages {
       }
     if (lines.empty()) return;
     section("Graded items", 3 * kItemLine);
+    const Font headingFont{kSmall.size, true};
     int column = 0;
     double columnTop = y_, lowest = y_;
     size_t next = 0;
     while (next < lines.size()) {
-      double x = pdf_.left() + column * (columnWidth() + 16);
+      double x = pdf_.left() + column * (width + kColumnGap);
       pdf_.text(x, y_, "Date", kSmall, Align::Left, 0, kGrey);
-      pdf_.text(x + 46, y_, "Comment", kSmall, Align::Left, 0, kGrey);
+      pdf_.text(x + kCommentAt, y_, "Comment", kSmall, Align::Left, 0, kGrey);
       pdf_.text(x, y_, "Weight", kSmall, Align::Right, weightEnd, kGrey);
       pdf_.text(x, y_, "Grade", kSmall, Align::Right, gradeEnd, kGrey);
-      size_t room = static_cast<size_t>(std::max(0.0, (pdf_.bottom() - 14 - y_) / kItemLine)) - 1;
+      size_t room = static_cast<size_t>(std::max(2.0, (pdf_.bottom() - 14 - y_) / kItemLine)) - 1;
       std::vector<Pdf::Row> block;
       // A column that starts inside a subcategory names it again.
       if (!lines[next].heading) {
@@ -705,11 +731,12 @@ class StudentPages {
         if (lines[next].heading && block.size() + 1 >= room) break;
         block.push_back(lines[next++]);
       }
+      for (Pdf::Row& row : block)
+        if (row.heading) row.cells[0].text = pdf_.fitted(row.cells[0].text, headingFont, width);
       pdf_.rows(x, y_ + kItemLine, block, kSmall, kItemLine);
       lowest = std::max(lowest, y_ + static_cast<double>(block.size() + 1) * kItemLine);
       if (next == lines.size()) break;
-      if (column == 0) {
-        column = 1;
+      if (++column < kItemColumns) {
         y_ = columnTop;
       } else {
         y_ = lowest;
@@ -721,8 +748,10 @@ class StudentPages {
     y_ = lowest;
   }
   static constexpr double kItemLine = 10;
-  double columnWidth() const { return (pdf_.textWidth() - 16) / 2; }
-  double commentWidth() const { return columnWidth() - 46 - 70; }
+  static constexpr int kItemColumns = 3;
+  static constexpr double kColumnGap = 12, kCommentAt = 40;
+  double columnWidth() const { return (pdf_.textWidth() - (kItemColumns - 1) * kColumnGap) / kItemColumns; }
+  double commentWidth() const { return columnWidth() - kCommentAt - 62; }
 
   Pdf& pdf_;
   const ClassReport& report_;
@@ -731,8 +760,6 @@ class StudentPages {
   std::string name_;
   int page_ = 1;
   double y_ = 0;
-  int column_ = 0;
-  double columnWidth_ = 0, columnTop_ = 0, columnBottom_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -859,8 +886,9 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
 
 }  // namespace
 
-std::string longDate(int year, int month, int day) {
-  return std::to_string(day) + " " + kMonthNames[std::clamp(month, 1, 12) - 1] + " " + std::to_string(year);
+std::string longDate(const std::tm& date) {
+  return std::to_string(date.tm_mday) + " " + kMonthNames[std::clamp(date.tm_mon, 0, 11)] + " " +
+         std::to_string(date.tm_year + 1900);
 }
 
 PaperSize paperSize(Paper paper) {
@@ -881,16 +909,19 @@ std::string printableText(std::string_view text) {
   return withoutTrailingBlanks(out);
 }
 
-std::string studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
-                             const std::string& madeOn) {
+PdfDocument studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
+                             const std::tm& madeOn) {
   Pdf pdf(paperSize(paper));
-  StudentPages(pdf, report, student, madeOn).draw();
+  std::string name = printableText(student.record.studentName);
+  pdf.describe(name + " \u2013 student report " + schoolYearText(report.firstYear), madeOn);
+  StudentPages(pdf, report, student, longDate(madeOn)).draw();
   return pdf.finish();
 }
 
-std::string classReportPdf(const ClassReport& report, Paper paper, const std::string& madeOn) {
+PdfDocument classReportPdf(const ClassReport& report, Paper paper, const std::tm& madeOn) {
   Pdf pdf(paperSize(paper));
-  drawClassOverview(pdf, report, madeOn);
+  pdf.describe("Class overview " + schoolYearText(report.firstYear), madeOn);
+  drawClassOverview(pdf, report, longDate(madeOn));
   return pdf.finish();
 }
 

@@ -6,6 +6,7 @@
 // caller's.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,19 @@ struct PaperSize {
 };
 PaperSize paperSize(Paper paper);
 
-// The PDF bytes; `madeOn` is the date the pages say they were made.
-std::string studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
-                             const std::string& madeOn);
-std::string classReportPdf(const ClassReport& report, Paper paper, const std::string& madeOn);
+// The PDF bytes; `madeOn` is the date the pages say they were made (and the
+// document's date of creation, so the same data on the same day give the
+// same bytes).
+struct PdfDocument {
+  std::string bytes;
+  std::string failure;  // what cairo said when the document could not be made; bytes then empty
+};
+PdfDocument studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
+                             const std::tm& madeOn);
+PdfDocument classReportPdf(const ClassReport& report, Paper paper, const std::tm& madeOn);
 
-// "2 January 2027": the date as the pages give it (month 1 to 12).
-std::string longDate(int year, int month, int day);
+// "2 January 2027": the date as the pages give it.
+std::string longDate(const std::tm& date);
 
 // A text from a data file as it can be printed: malformed UTF-8 mended,
 // control characters made blanks, trailing blanks dropped.
