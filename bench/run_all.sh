@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints the figures beside their marks: the
 # programs driven through a pseudo-terminal (idle cost, clock, keys, bytes,
-# hand-overs, reset, memory), the roster import, then the grade reports and the attendance
+# hand-overs, reset, memory), the roster import, the printed reports, then the grade reports and the attendance
 # summary on Google Benchmark. Nothing here is a test: it prints figures.
 # Usage: bench/run_all.sh [build folder] [samples per key figure]
 set -euo pipefail
@@ -10,6 +10,8 @@ samples=${2:-31}
 "$build/bin/tallywick_pty_bench" "$samples"
 echo
 "$build/bin/tallywick_import_bench" "$samples"
+echo
+"$build/bin/tallywick_report_bench" 11
 echo
 if [[ -x "$build/bin/tallywick_bench" ]]; then
   "$build/bin/tallywick_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 \

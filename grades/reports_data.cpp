@@ -23,12 +23,13 @@ IoResult categoryAverages(const ReportFiles& files, int c, int firstSlot, int la
 }
 
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out) {
-  std::array<std::vector<GradeItemRecord>, kSubcategories> items;
-  for (int s = 1; s <= kSubcategories; ++s)
-    if (IoResult failed =
-            files.items.readSubcategory(files.index.firstItemRecord(c, s), items[static_cast<size_t>(s - 1)]))
-      return failed;
-  out = categoryRunningTotalOf(items, firstSlot, lastSlot);
+  // As categoryRunningTotalOf adds them up, with one subcategory read at a time into the same records.
+  out = WeightedAverage{};
+  std::vector<GradeItemRecord> items;
+  for (int s = 1; s <= kSubcategories; ++s) {
+    if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items)) return failed;
+    out.addItems(items, firstSlot, lastSlot);
+  }
   return std::nullopt;
 }
 

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
        "       kelo --import-roster FILE [--yes]   (adds the students of a CSV class list to the\n"
        "                                           roster; without --yes only shows what it would do)\n"
        "       kelo --report FOLDER [--student NAME] [--paper a4|letter]\n"
-       "                              (writes a PDF report per student and class.pdf into FOLDER)\n"},
+       "                              (writes a PDF report per student and class.pdf into FOLDER)\n"
+       "       kelo --help | --version\n"},
       tw::runMainProgram);
 }

@@ -706,7 +706,7 @@ class StudentPages {
         }
       }
     if (lines.empty()) return;
-    section("Graded items", 3 * kItemLine);
+    section("Graded items", 6 * kItemLine);
     const Font headingFont{kSmall.size, true};
     int column = 0;
     double columnTop = y_, lowest = y_;
@@ -807,8 +807,8 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
   double columnWidth = std::min(40.0, (pdf.textWidth() - nameWidth) / static_cast<double>(columns.size()));
   double headingHeight = 12;
   for (const Column& column : columns) headingHeight = std::max(headingHeight, pdf.measure(column.heading, body) + 6);
-  headingHeight = std::min(headingHeight, 80.0);
-  constexpr double kRow = 11;
+  headingHeight = std::min(headingHeight, 64.0);
+  constexpr double kRow = 10.5;
 
   auto headings = [&] {
     pdf.text(pdf.left(), y + headingHeight - 11, "Name", bodyBold);
@@ -851,7 +851,8 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
 
   // The chart: the class's average of each category in use, on a scale of 0 to 100.
   double chartRows = categories.empty() ? 1 : static_cast<double>(categories.size());
-  ensure(18 + 14 + chartRows * 15 + 14);
+  constexpr double kBarRow = 12.5;
+  ensure(18 + 14 + chartRows * kBarRow + 14);
   pdf.text(pdf.left(), y, "Summary by category", section);
   y += 15;
   pdf.rule(pdf.left(), y, pdf.right());
@@ -865,14 +866,14 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
     for (int c : categories) {
       const WeightedAverage& average = report.classAverages[static_cast<size_t>(c - 1)];
       pdf.text(pdf.left(), y + 1, printableText(report.index.categoryName(c)), Font{9}, Align::Left, 116);
-      pdf.fill(barLeft, y + 2, barWidth, 9, kTrack);
+      pdf.fill(barLeft, y + 2, barWidth, 8, kTrack);
       if (average.hasGrades())
-        pdf.fill(barLeft, y + 2, barWidth * std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0), 9,
+        pdf.fill(barLeft, y + 2, barWidth * std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0), 8,
                  kBar);
       pdf.text(barLeft + barWidth + 4, y + 1, averageText(average), Font{9, true}, Align::Right, 34);
       pdf.text(barLeft + barWidth + 42, y + 1.5, countOf(average.count, " grade", " grades"), Font{8}, Align::Right, 64,
                kGrey);
-      y += 15;
+      y += kBarRow;
     }
     for (int tick = 0; tick <= 100; tick += 25) {
       double x = barLeft + barWidth * tick / 100.0;
