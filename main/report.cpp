@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 #include <sys/stat.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,15 +38,39 @@ constexpr mode_t kReportFileMode = 0600;
 // The PDFs made at once: enough for a class in well under the two seconds a
 // teacher waits, few enough to leave the machine to the rest.
 constexpr size_t kReportThreads = 6;
+// Fonts open at once that cairo keeps clear of its limit of ten (see fontsNeeded).
+constexpr size_t kFontsForThreads = 8;
 
 constexpr const char* kUsage = "kelo --report FOLDER [--student NAME] [--paper a4|letter]";
 
-// Letters and digits, accents taken off; an apostrophe dropped, every other
-// run one "_". What is left is a name no file system or mail program trips
-// over: no "/", no dot first, no blank, no character outside ASCII.
+// The text in Latin letters: accents taken off as names are compared, and
+// what is left in other scripts written out ("Иванова" -> "Ivanova"). Made
+// only for such names: building the transliterator takes a while.
+std::string inLatinLetters(std::string_view text) {
+  std::string folded = foldAccents(text);
+  if (std::all_of(folded.begin(), folded.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return folded;
+  static const std::unique_ptr<icu::Transliterator> toLatin = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(
+        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) made.reset();
+    return made;
+  }();
+  if (!toLatin) return folded;
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(folded);
+  toLatin->transliterate(unicode);
+  std::string out;
+  unicode.toUTF8String(out);
+  return out;
+}
+
+// Letters and digits in ASCII; an apostrophe dropped, every other run one
+// "_". What is left is a name no file system or mail program trips over: no
+// "/", no dot first, no blank, no character outside ASCII.
 std::string safePart(std::string_view text) {
   std::string out;
-  for (char ch : foldAccents(printableText(text))) {
+  for (char ch : inLatinLetters(printableText(text))) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c < 0x80 && std::isalnum(c))
       out += ch;
@@ -103,11 +130,11 @@ const char* localeVariable() {
   return "";
 }
 
-// Runs the makers on a few threads and hands each result to `take` in the
+// Runs the makers on up to `mostThreads` threads and hands each result to `take` in the
 // makers' order, on this thread; once `take` says false, nothing more is
 // taken and the makers not yet started are skipped. What a maker or `take`
 // throws comes out here once every thread has ended.
-void makeInTurn(const std::vector<std::function<PdfDocument()>>& makers,
+void makeInTurn(size_t mostThreads, const std::vector<std::function<PdfDocument()>>& makers,
                 const std::function<bool(size_t, const PdfDocument&)>& take) {
   struct Made {
     bool done = false;
@@ -153,7 +180,7 @@ void makeInTurn(const std::vector<std::function<PdfDocument()>>& makers,
     }
   } workers{lock, stop, {}};
   size_t threads =
-      std::min<size_t>({kReportThreads, makers.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
+      std::min<size_t>({mostThreads, makers.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
   for (size_t t = 0; t < threads; ++t) workers.threads.emplace_back(work);
   for (size_t k = 0; k < makers.size(); ++k) {
     Made result;
@@ -231,8 +258,9 @@ std::string reportFileName(int slot, std::string_view name) {
   char number[8];
   std::snprintf(number, sizeof number, "%02d", slot);
   std::string file = number;
-  file += "-" + (last.empty() && first.empty() ? std::string("student") : last);
-  if (!first.empty()) file += "-" + first;
+  for (const std::string& part : {last, first})
+    if (!part.empty()) file += "-" + part;
+  if (last.empty() && first.empty()) file += "-student";
   return file + ".pdf";
 }
 
@@ -296,7 +324,9 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
     return false;
   };
   bool allWritten = true;
-  makeInTurn(documents, [&](size_t k, const PdfDocument& document) { return allWritten = write(k, document); });
+  size_t threads = fontsNeeded(report) <= kFontsForThreads ? kReportThreads : 1;
+  makeInTurn(threads, documents,
+             [&](size_t k, const PdfDocument& document) { return allWritten = write(k, document); });
   if (!allWritten) return 1;
 
   const char* paperName = paper == Paper::A4 ? "A4" : "US Letter";

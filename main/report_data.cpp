@@ -14,10 +14,18 @@ IoResult loadItems(FileSystem& fs, ClassReport& out) {
   std::optional<GradeItemFile> file = GradeItemFile::open(fs, &error, RecordFile::Mode::ReadOnly);
   if (!file) return error;
   for (int c = 1; c <= kCategories; ++c)
-    for (int s = 1; s <= kSubcategories; ++s)
-      if (IoResult failed = file->readSubcategory(out.index.firstItemRecord(c, s),
-                                                  out.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)]))
+    for (int s = 1; s <= kSubcategories; ++s) {
+      // The index says where each subcategory's items begin; one that points
+      // outside the item file is the index's fault, and is told as such.
+      int first = out.index.firstItemRecord(c, s);
+      if (first < 1 || first > kGradeItemRecords - kItemsInUse + 1)
+        return IoError{kGradeIndexFile, "read", 0,
+                       "the file is damaged (the items of category " + std::to_string(c) + ", subcategory " +
+                           std::to_string(s) + " would begin at record " + std::to_string(first) + ")"};
+      if (IoResult failed =
+              file->readSubcategory(first, out.items[static_cast<size_t>(c - 1)][static_cast<size_t>(s - 1)]))
         return failed;
+    }
   return file->close();
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -897,17 +898,81 @@ PaperSize paperSize(Paper paper) {
 }
 
 std::string printableText(std::string_view text) {
-  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string bytes(text);
+  std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+  char* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
   std::string out;
   for (const char* p = valid; *p; p = g_utf8_next_char(p)) {
     gunichar c = g_utf8_get_char(p);
-    if (g_unichar_iscntrl(c) || c == 0xfffd)
+    // Nothing that would break a line, steer the layout or show as a box of its own.
+    GUnicodeType type = g_unichar_type(c);
+    if (!g_unichar_isprint(c) || type == G_UNICODE_LINE_SEPARATOR || type == G_UNICODE_PARAGRAPH_SEPARATOR ||
+        c == 0xfffd)
       out += ' ';
     else
       out.append(p, static_cast<size_t>(g_utf8_next_char(p) - p));
   }
   g_free(valid);
   return withoutTrailingBlanks(out);
+}
+
+size_t fontsNeeded(const ClassReport& report) {
+  std::set<gunichar> used;
+  auto note = [&](std::string_view text) {
+    std::string printable = printableText(text);
+    for (const char* p = printable.c_str(); *p; p = g_utf8_next_char(p))
+      if (static_cast<unsigned char>(*p) >= 0x80) used.insert(g_utf8_get_char(p));
+  };
+  for (const StudentReport& student : report.students) {
+    const RosterRecord& r = student.record;
+    for (const std::string* field : {&r.studentName, &r.birthDate, &r.sex, &r.streetAddress, &r.cityState, &r.zipCode,
+                                     &r.telephone, &r.contactName})
+      note(*field);
+  }
+  for (int c = 1; c <= kCategories; ++c) {
+    note(report.index.categoryName(c));
+    for (int s = 1; s <= kSubcategories; ++s) {
+      note(report.index.subcategoryName(c, s));
+      for (const GradeItemRecord& item : report.itemsOf(c, s)) {
+        note(item.itemDate);
+        note(item.comment);
+        note(item.weight);
+      }
+    }
+  }
+  // The pages' own texts beyond ASCII.
+  for (gunichar c : {0x2013u, 0x00b7u, 0x2026u}) used.insert(c);
+
+  // The fonts pango takes for them, in each weight and width the pages use.
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(map);
+  std::vector<PangoFont*> fonts;
+  auto take = [&](PangoFont* font) {
+    if (!font) return;
+    if (std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+      fonts.push_back(font);
+    else
+      g_object_unref(font);
+  };
+  used.insert('A');
+  for (bool bold : {false, true})
+    for (bool condensed : {false, true}) {
+      PangoFontDescription* description = pango_font_description_new();
+      pango_font_description_set_family(description, kFamily);
+      pango_font_description_set_absolute_size(description, 9 * PANGO_SCALE);
+      pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      if (condensed) pango_font_description_set_stretch(description, PANGO_STRETCH_CONDENSED);
+      PangoFontset* fontset = pango_font_map_load_fontset(map, context, description, pango_language_get_default());
+      pango_font_description_free(description);
+      if (!fontset) continue;
+      for (gunichar c : used) take(pango_fontset_get_font(fontset, c));
+      g_object_unref(fontset);
+    }
+  size_t count = fonts.size();
+  for (PangoFont* font : fonts) g_object_unref(font);
+  g_object_unref(context);
+  g_object_unref(map);
+  return count;
 }
 
 PdfDocument studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,

@@ -6,6 +6,7 @@
 // caller's.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ PdfDocument classReportPdf(const ClassReport& report, Paper paper, const std::tm
 
 // "2 January 2027": the date as the pages give it.
 std::string longDate(const std::tm& date);
+
+// How many fonts the reports of the class are printed in: the report font
+// in each of its weights and widths, and any other font that a character
+// the report font lacks is taken from. Only a few are safe for documents
+// made on several threads at once: cairo closes the font files it keeps
+// open beyond ten, and (seen with cairo 1.16) can close one that another
+// thread's page still reads.
+size_t fontsNeeded(const ClassReport& report);
 
 // A text from a data file as it can be printed: malformed UTF-8 mended,
 // control characters made blanks, trailing blanks dropped.

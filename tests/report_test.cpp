@@ -13,7 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
+// GCC 12 with the sanitizers warns of std::function members inside <regex>
+// that may be used uninitialized; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 
 #include "tests/class_folder_fixture.h"
@@ -199,19 +205,24 @@ TEST_F(ReportTest, NamesPrintAsWrittenAndMakeSafeFileNames) {
       {3, "Prince", "03-Prince.pdf"},
       {4, "../../etc/passwd, .x", "04-etc_passwd-x.pdf"},
       {5, "\u0141\u00f3d\u017a, \u00c6gir Mary-Jo", "05-Lodz-AEgir_Mary_Jo.pdf"},
-      {6, "\u5c71\u7530, \u592a\u90ce", "06-student.pdf"},
-      {12, "  ,  ", "12-student.pdf"},
+      {6, "\u5c71\u7530, \u592a\u90ce", "06-shan_tian-tai_lang.pdf"},
+      {7, "\u0418\u0432\u0430\u043d\u043e\u0432\u0430, \u041e\u043b\u044c\u0433\u0430", "07-Ivanova-Olga.pdf"},
+      {8, "\u263a, \u2603", "08-student.pdf"},
+      {9, ", Cher", "09-Cher.pdf"},
+      {10, "  ,  ", "10-student.pdf"},
   };
   for (const Case& c : cases) EXPECT_EQ(reportFileName(c.slot, c.name), c.file) << c.name;
 
   for (const Case& c : cases) addStudent(c.name);
-  students.back().studentName = fitToWidth("Bad \xff\xfe bytes, Ed", rosterField::StudentName);
+  addStudent("");
+  students.back().studentName = fitToWidth("Bad \xff\xfe\x01 bytes, Ed\xe2\x80\xa8", rosterField::StudentName);
   ASSERT_EQ(reportTo("out"), 0);
+  // In the order of the table, slots 1, 2, ...: the file names keep the slot.
   EXPECT_TRUE(holds(pdfText(out("01-Nunez-Jose.pdf")), literally("N\u00fa\u00f1ez, Jos\u00e9")));
   EXPECT_TRUE(holds(pdfText(out("05-Lodz-AEgir_Mary_Jo.pdf")), literally("\u0141\u00f3d\u017a, \u00c6gir Mary-Jo")));
-  EXPECT_TRUE(holds(pdfText(out("07-Bad_bytes-Ed.pdf")), "Bad +bytes, Ed"));
+  EXPECT_TRUE(holds(pdfText(out("11-Bad_bytes-Ed.pdf")), "Bad +bytes, Ed"));
   EXPECT_TRUE(holds(pdfText(out("class.pdf")), literally("O'Brien, Zo\u00eb")));
-  // Sorted by name, whatever their slots; the file names keep the slot.
+  EXPECT_TRUE(holds(pdfText(out("06-shan_tian-tai_lang.pdf")), literally("\u5c71\u7530, \u592a\u90ce")));
   EXPECT_TRUE(std::filesystem::exists(out("04-etc_passwd-x.pdf")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("etc")));
 }
@@ -294,6 +305,35 @@ TEST_F(ReportTest, EmptyRosterAndStudentsWithoutGrades) {
   std::string text = pdfText(folder.file("again/01-Adams-Amy.pdf"));
   EXPECT_TRUE(holds(text, literally("No category of the grade book is in use yet.")));
   EXPECT_FALSE(holds(text, literally("Graded items")));
+}
+
+TEST_F(ReportTest, RandomBytesOfTheRightSizeGiveWholePdfsOrAnIndexNamedDamaged) {
+  std::mt19937 random(22);
+  auto noise = [&](size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+  };
+  writeDataFiles();
+  folder.write(kRosterFile, noise(static_cast<size_t>(kRosterSlots) * kRosterRecordLength));
+  folder.write(kAttendanceFile, noise(attendance.size()));
+  std::string said;
+  ASSERT_EQ(report({"out", std::nullopt, Paper::A4}, &said), 0) << said;
+  size_t pdfs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.file("out"))) {
+    ++pdfs;
+    PdfInfo info = pdfInfo(entry.path());
+    EXPECT_EQ(info.size, kA4) << entry.path();
+    if (entry.path().filename() == "class.pdf" || entry.path().filename().string().rfind("01-", 0) == 0)
+      expectEveryPageRenders(entry.path(), info.pages);
+  }
+  EXPECT_EQ(pdfs, 37u) << "36 names of noise, and the class";
+
+  folder.write(kGradeIndexFile, noise(index.size()));
+  EXPECT_EQ(report({"again", std::nullopt, Paper::A4}, &said), 1);
+  EXPECT_EQ(said.rfind("Cannot read grades.idx: the file is damaged (the items of category 1, subcategory 1", 0), 0u)
+      << said;
+  EXPECT_FALSE(folder.exists("again"));
 }
 
 TEST(ReportPaper, FromTheLocaleOrElseA4) {
