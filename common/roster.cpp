@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/fold.h"
+
 namespace tw {
 
 bool isEmptySlotName(std::string_view name) { return name.substr(0, 7) == "Student"; }
@@ -82,17 +84,45 @@ IoResult loadRosterTable(const RosterFile& roster, RosterTable& table) {
   return std::nullopt;
 }
 
+namespace {
+
+// Compares as if both texts went on with blanks for ever: names of 40 bytes
+// compare as they are, and a folded name that came out shorter ("Zoë" as
+// "Zoe") stands where its blank-filled form would.
+int compareBlankFilled(std::string_view a, std::string_view b) {
+  const size_t common = a.size() < b.size() ? a.size() : b.size();
+  if (int c = a.substr(0, common).compare(b.substr(0, common))) return c;
+  std::string_view longer = a.size() > b.size() ? a.substr(common) : b.substr(common);
+  for (unsigned char ch : longer)
+    if (ch != ' ') return (ch < ' ') == (a.size() > b.size()) ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
 void RosterTable::sortByName() {
-  // std::char_traits<char> compares bytes as unsigned codes, like the
-  // original character-by-character comparison; stable keeps equal names in order.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  // Names compare with their accents folded, byte by byte (so "Ávila" stands
+  // beside "Avila" and ASCII names keep the order of their codes), then as
+  // stored; stable keeps equal names in the order they had.
+  struct Keyed {
+    std::string folded;
+    Entry entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (Entry& e : entries) keyed.push_back({foldAccents(e.name), std::move(e)});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (int c = compareBlankFilled(a.folded, b.folded)) return c < 0;
+    return a.entry.name < b.entry.name;
+  });
+  for (size_t k = 0; k < keyed.size(); ++k) entries[k] = std::move(keyed[k].entry);
 }
 
 std::string RosterTable::displayName(int k) const { return trimForDisplay(entry(k).name); }
 
 std::string trimForDisplay(std::string_view name, size_t width) {
-  std::string shown = withoutTrailingBlanks(name.substr(0, width));
-  if (shown.size() < width) shown.push_back(' ');
+  std::string shown = withoutTrailingBlanks(firstCells(name, width));
+  if (cellCount(shown) < width) shown.push_back(' ');
   return shown;
 }
 

@@ -86,8 +86,10 @@ struct RosterTable {
   const Entry& entry(int k) const { return entries.at(static_cast<size_t>(k - 1)); }  // 1-based
   bool isFull() const { return highestSlot >= kRosterSlots; }
 
-  // Orders the entries by their full names, byte by byte (capitals before
-  // small letters, a blank before any letter); equal names keep their order.
+  // Orders the entries by their full names with the accents folded to their
+  // letters ("Ávila" beside "Avila", "Çelik" among the C's), byte by byte
+  // (capitals before small letters, a blank before any letter), names that
+  // fold alike by the names as stored; equal names keep their order.
   void sortByName();
   // Entry k's name as the student lists show it.
   std::string displayName(int k) const;
@@ -97,9 +99,9 @@ struct RosterTable {
 // wherever it stands; a damaged file with a gap never makes a phantom entry.
 IoResult loadRosterTable(const RosterFile& roster, RosterTable& table);
 
-// A name as student lists show it: its first `width` characters with the
-// trailing blanks dropped and one blank kept; a name that fills the width
-// stays whole.
+// A name as student lists show it: its first `width` characters (cells, not
+// bytes) with the trailing blanks dropped and one blank kept; a name that
+// fills the width stays whole.
 std::string trimForDisplay(std::string_view name, size_t width = 38);
 
 }  // namespace tw

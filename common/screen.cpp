@@ -7,7 +7,7 @@
 
 namespace tw {
 
-int centredColumn(std::string_view text) { return (kScreenColumns - static_cast<int>(text.size())) / 2; }
+int centredColumn(std::string_view text) { return (kScreenColumns - static_cast<int>(cellCount(text))) / 2; }
 
 void drawTitleAndDate(Terminal& term, const Clock& clock) {
   term.setColour(colour::Green, 0);

@@ -28,7 +28,7 @@ constexpr int BlinkingRed = 20;
 
 constexpr std::string_view kProductTitle = "Tallywick";
 
-// Where a text of this length stands when centred: INT((80 - L) / 2).
+// Where a text of L characters (cells) stands when centred: INT((80 - L) / 2).
 int centredColumn(std::string_view text);
 // The column of the product title on row 1.
 inline int titleColumn() { return centredColumn(kProductTitle); }

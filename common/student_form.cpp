@@ -24,6 +24,18 @@ constexpr size_t kClearedFieldBlanks = 35;
 // Fields whose first letter is raised to a capital: the names and the city.
 bool capitalisesFirstLetter(int field) { return field == 1 || field == 3 || field == 5 || field == 8; }
 
+// What the form takes: the ASCII characters from the blank to "z" but the
+// semicolon, and every other printable character that takes one cell (a
+// letter with an accent, a letter of another script); not a character that
+// takes two cells or none.
+bool isTypeable(const KeyCode& key) {
+  // A key without a character (a cursor key, an unbound F1) is none.
+  const std::optional<char32_t> c = onlyCharacter(key);
+  if (!c) return false;
+  if (*c < 0x80) return *c >= 32 && *c <= 122 && *c != ';';
+  return isOneCellCharacter(*c);
+}
+
 }  // namespace
 
 StudentForm::StudentForm() {
@@ -92,24 +104,22 @@ StudentForm::Change StudentForm::applyKey(const KeyCode& key) {
     return {};
   }
   if (isExtended(key, scan::Right) || isExtended(key, scan::Left)) return {Outcome::WaitOn};
-  if (key.size() == 1) {
-    unsigned char code = static_cast<unsigned char>(key[0]);
-    if (code >= 32 && code <= 122 && code != ';') typeCharacter(key[0]);
-  }
+  if (isTypeable(key)) typeCharacter(key);
   return {};
 }
 
-void StudentForm::typeCharacter(char c) {
+void StudentForm::typeCharacter(const KeyCode& character) {
   // Typing onto what the field showed when the highlight came replaces it, so
   // a placeholder or an old value never ends up in front of the new text.
-  std::string value = (replaceOnType_ ? std::string() : textOf(current_)) + c;
+  std::string value = (replaceOnType_ ? std::string() : textOf(current_)) + character;
   replaceOnType_ = false;
   // A cleared field's blank goes as soon as something is typed behind it.
   if (value.size() > 1 && value[0] == ' ') value.erase(0, 1);
-  if (capitalisesFirstLetter(current_) && value[0] >= 'a' && value[0] <= 'z')
-    value[0] = static_cast<char>(value[0] - 'a' + 'A');
+  if (capitalisesFirstLetter(current_)) value = withCapitalFirstLetter(value);
   if (current_ == kSexField && value != "M" && value != "F") value = " ";
-  // Judged on the result: "F" and a second letter still become a blank.
+  // Judged on the result, in the record's bytes: "F" and a second letter
+  // still become a blank, and a letter of two bytes does not go into the
+  // last byte of a field.
   if (value.size() > layout(current_).width) return;
   textOf(current_) = value;
 }
@@ -120,7 +130,7 @@ bool StudentForm::backspace() {
   std::string& value = textOf(current_);
   // A placeholder goes in one press.
   if (value == layout(current_).placeholder) value = " ";
-  value.pop_back();
+  value.resize(value.size() - lastCharacterLength(value));
   if (!value.empty()) return false;
   value = " ";
   return true;

@@ -74,12 +74,14 @@ class StudentForm {
 
   // One key that is not ESC (the screens take ESC before the form sees it).
   // The current field becomes the previous one; then Backspace, cursor up and
-  // down, and the characters 32 to 122 except ";" edit or move; every other
-  // key leaves the form as it is. The first character typed into a field
+  // down, the characters 32 to 122 except ";" and every printable character
+  // past ASCII that takes one cell edit or move; every other key leaves the
+  // form as it is. A small first letter of a name or the city is raised. The first character typed into a field
   // after the highlight arrives there replaces what it shows (a placeholder
   // or a stored value); later ones, and any after a Backspace, are appended.
   // A character whose result, after the field's rules, would be longer than
-  // the record field is not taken, so what the form shows is what is stored.
+  // the record field's bytes (UTF-8) is not taken, so what the form shows is
+  // what is stored.
   Change applyKey(const KeyCode& key);
 
   // Why the form must not be stored as a student: no name (field 1 blank or
@@ -94,7 +96,7 @@ class StudentForm {
   RosterRecord toRecord() const;
 
  private:
-  void typeCharacter(char c);
+  void typeCharacter(const KeyCode& character);
   // Gives true when the field was left empty (a single blank).
   bool backspace();
   const StudentFormField& layout(int field) const { return kStudentFormLayout.at(static_cast<size_t>(field - 1)); }

@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -42,10 +43,11 @@ std::deque<KeyCode> KeyBindings::translate(const RawKey& key) const {
       int c = key.value;
       if (c == 8 || c == 127) return {KeyCode(1, kBackspace)};
       if (c == 10 || c == 13) return {KeyCode(1, kEnter)};
-      // NUL would read as the start of an extended key; anything past ASCII is
-      // not ours to take.
-      if (c <= 0 || c > 126) return {};
-      return {KeyCode(1, static_cast<char>(c))};
+      // NUL would read as the start of an extended key; the C1 controls,
+      // surrogates and what lies past U+10FFFF are no characters to type.
+      if (c <= 0 || (c >= 0x80 && c < 0xa0) || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff) return {};
+      // Any other character as its UTF-8 bytes: one key, however many bytes.
+      return {utf8Of(static_cast<char32_t>(c))};
     }
     case Kind::Function: {
       int n = key.value;
@@ -70,93 +72,6 @@ std::deque<KeyCode> KeyBindings::translate(const RawKey& key) const {
     case Kind::Delete: return {extendedKey(scan::Delete)};
   }
   return {};
-}
-
-// Screen characters ---------------------------------------------------------
-
-namespace {
-
-// Characters that do not take exactly one cell, or draw nothing: controls,
-// combining and zero-width marks, direction and format controls, wide
-// (East Asian, emoji) characters, private use and noncharacters.
-bool isOneCellCharacter(char32_t c) {
-  struct Range {
-    char32_t first, last;
-  };
-  static constexpr Range kNotOneCell[] = {
-      {0x0000, 0x001f},    {0x007f, 0x009f}, {0x00ad, 0x00ad}, {0x0300, 0x036f}, {0x0483, 0x0489}, {0x0591, 0x05c7},
-      {0x0600, 0x0605},    {0x0610, 0x061a}, {0x061c, 0x061c}, {0x064b, 0x065f}, {0x0670, 0x0670}, {0x06d6, 0x06ed},
-      {0x0700, 0x074f},    {0x0900, 0x0903}, {0x093a, 0x094f}, {0x1100, 0x115f}, {0x1160, 0x11ff}, {0x180b, 0x180f},
-      {0x1ab0, 0x1aff},    {0x1dc0, 0x1dff}, {0x200b, 0x200f}, {0x2028, 0x202e}, {0x2060, 0x206f}, {0x20d0, 0x20ff},
-      {0x231a, 0x231b},    {0x2329, 0x232a}, {0x23e9, 0x23ec}, {0x2614, 0x2615}, {0x2648, 0x2653}, {0x26aa, 0x26ab},
-      {0x26bd, 0x26be},    {0x26c4, 0x26c5}, {0x2705, 0x2705}, {0x270a, 0x270b}, {0x2728, 0x2728}, {0x274c, 0x274c},
-      {0x2753, 0x2755},    {0x2795, 0x2797}, {0x2b1b, 0x2b1c}, {0x2e80, 0x303e}, {0x3040, 0xa4cf}, {0xa960, 0xa97f},
-      {0xac00, 0xd7ff},    {0xd800, 0xdfff}, {0xe000, 0xf8ff}, {0xf900, 0xfaff}, {0xfe00, 0xfe0f}, {0xfe10, 0xfe19},
-      {0xfe20, 0xfe6f},    {0xfeff, 0xfeff}, {0xff00, 0xff60}, {0xffe0, 0xffe6}, {0xfff0, 0xffff}, {0x1f000, 0x1faff},
-      {0x20000, 0x10ffff},
-  };
-  for (const Range& range : kNotOneCell)
-    if (c >= range.first && c <= range.last) return false;
-  return c <= 0x10ffff;
-}
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-size_t sequenceLength(std::string_view text, size_t i, char32_t& code) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  unsigned char lead = byte(0);
-  size_t length;
-  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0f;
-    if (lead == 0xe0) low = 0xa0;   // below: overlong
-    if (lead == 0xed) high = 0x9f;  // above: surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xf0) low = 0x90;   // below: overlong
-    if (lead == 0xf4) high = 0x8f;  // above: past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    unsigned char next = byte(k);
-    if (k == 1 ? (next < low || next > high) : (next & 0xc0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3f);
-  }
-  return length;
-}
-
-}  // namespace
-
-std::u32string screenCharacters(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(lead < 0x20 || lead == 0x7f ? U' ' : static_cast<char32_t>(lead));
-      ++i;
-      continue;
-    }
-    char32_t code = 0;
-    size_t length = sequenceLength(text, i, code);
-    if (length == 0) {
-      // Every byte of a malformed sequence is a blank of its own.
-      out.push_back(U' ');
-      ++i;
-      continue;
-    }
-    out.push_back(isOneCellCharacter(code) ? code : U' ');
-    i += length;
-  }
-  return out;
 }
 
 // The terminal's own logic ---------------------------------------------------
@@ -222,8 +137,9 @@ KeyCode Terminal::nextKey() {
   }
 }
 
-std::optional<std::string> Terminal::readLine(size_t maxLength, Echo echo) {
+std::optional<std::string> Terminal::readLine(size_t maxBytes, Echo echo, Accept accept, size_t maxCells) {
   std::string text;
+  size_t cells = 0;
   for (;;) {
     showCursor(true, row_, column_);
     KeyCode key = nextKey();
@@ -237,22 +153,25 @@ std::optional<std::string> Terminal::readLine(size_t maxLength, Echo echo) {
     }
     if (isChar(key, kBackspace)) {
       if (text.empty()) continue;
-      text.pop_back();
+      text.resize(text.size() - lastCharacterLength(text));
+      --cells;
       if (echo == Echo::Visible) {
         --column_;
         putCell(row_, column_, U' ', foreground_, background_);
       }
       continue;
     }
-    if (key.size() != 1) continue;
-    unsigned char c = static_cast<unsigned char>(key[0]);
-    if (c < 32 || c > 126 || text.size() >= maxLength) continue;
+    // A key without a character (a cursor key, an unbound F1) is none.
+    const std::optional<char32_t> c = onlyCharacter(key);
+    const bool taken = c && (*c < 0x80 ? *c >= 32 && *c <= 126 : accept == Accept::Text && isOneCellCharacter(*c));
+    if (!taken || text.size() + key.size() > maxBytes || cells >= maxCells) continue;
     if (echo == Echo::Visible) {
       if (column_ > kScreenColumns) continue;
-      putCell(row_, column_, c, foreground_, background_);
+      putCell(row_, column_, *c, foreground_, background_);
       ++column_;
     }
-    text.push_back(static_cast<char>(c));
+    text += key;
+    ++cells;
   }
 }
 
@@ -270,6 +189,8 @@ std::optional<RawKey> rawKeyFromCurses(int code, bool isFunctionKey) {
   using Kind = RawKey::Kind;
   if (!isFunctionKey) {
     if (code >= 0 && code < 128) return RawKey::character(static_cast<char>(code));
+    // A character past ASCII, whole (curses read all its UTF-8 bytes).
+    if (code <= 0x10ffff) return RawKey::character(static_cast<char32_t>(code));
     return std::nullopt;
   }
   if (code >= KEY_F(1) && code <= KEY_F(12)) return RawKey::function(code - KEY_F0);
@@ -422,6 +343,9 @@ class CursesTerminal final : public Terminal {
     haveShellModes_ = inheritedShellState.empty() ? ::tcgetattr(STDIN_FILENO, &shellModes_) == 0
                                                   : fromHex(inheritedShellState, &shellModes_, sizeof shellModes_);
     std::setlocale(LC_ALL, "");
+    // Under a locale that is not UTF-8 curses can neither read nor show
+    // characters past ASCII as what they are: such keys are not taken.
+    wideCharacters_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
       std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", std::getenv("TERM") ? std::getenv("TERM") : "");
@@ -495,7 +419,8 @@ class CursesTerminal final : public Terminal {
           if (std::optional<RawKey> esc = escapeAndWhatFollows()) return esc;
           continue;
         }
-        return key;
+        if (isTaken(key)) return key;
+        continue;
       }
       int wait = -1;
       if (timeoutMs >= 0) {
@@ -504,7 +429,7 @@ class CursesTerminal final : public Terminal {
       }
       wtimeout(pad_, wait);
       wint_t ch = 0;
-      int kind = wget_wch(pad_, &ch);
+      int kind = readKey(ch);
       if (kind == ERR) {
         // No key will ever come: waiting on would spin. As a hang-up.
         if (inputIsGone()) {
@@ -527,7 +452,8 @@ class CursesTerminal final : public Terminal {
         if (std::optional<RawKey> esc = escapeAndWhatFollows()) return esc;
         continue;
       }
-      if (auto key = rawKeyFromCurses(static_cast<int>(ch), false)) return key;
+      if (auto key = rawKeyFromCurses(static_cast<int>(ch), false))
+        if (isTaken(*key)) return key;
     }
   }
 
@@ -537,6 +463,10 @@ class CursesTerminal final : public Terminal {
   }
 
  private:
+  bool isTaken(const RawKey& key) const {
+    return wideCharacters_ || key.kind != RawKey::Kind::Character || key.value < 0x80;
+  }
+
   static bool tooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
   // Puts what was drawn on the terminal, or the request for a larger window.
@@ -600,10 +530,22 @@ class CursesTerminal final : public Terminal {
     return esc;
   }
 
+  // One key from curses: a character whole (all its UTF-8 bytes) under a
+  // UTF-8 locale; else byte by byte, for curses would wait for the rest of a
+  // character the locale cannot read and swallow the keys after it. Gives
+  // KEY_CODE_YES for a key without a character, ERR when none came.
+  int readKey(wint_t& ch) {
+    if (wideCharacters_) return wget_wch(pad_, &ch);
+    const int code = wgetch(pad_);
+    if (code == ERR) return ERR;
+    ch = static_cast<wint_t>(code);
+    return code >= KEY_MIN ? KEY_CODE_YES : OK;
+  }
+
   // A key that is already waiting, or ERR.
   int readAtOnce(wint_t& next) {
     wtimeout(pad_, 0);
-    return wget_wch(pad_, &next);
+    return readKey(next);
   }
 
   void keepFollowing(wint_t c) {
@@ -654,6 +596,7 @@ class CursesTerminal final : public Terminal {
   // Keys read after an ESC, handed out before curses is asked again; an ESC
   // among them is looked at anew for what follows it.
   std::deque<RawKey> followingKeys_;
+  bool wideCharacters_ = false;
   SCREEN* screen_ = nullptr;
   WINDOW* pad_ = nullptr;
   bool active_ = false;

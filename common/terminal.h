@@ -13,13 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace tw {
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 
-// A key as the screens see it: one character, or character 0 followed by a
-// scan code for keys without a character (cursor keys, an unbound F1).
+// A key as the screens see it: one character (its UTF-8 bytes, so a letter
+// with an accent is one key of two bytes), or character 0 followed by a scan
+// code for keys without a character (cursor keys, an unbound F1).
 using KeyCode = std::string;
 
 namespace scan {
@@ -53,9 +56,10 @@ inline bool isChar(const KeyCode& key, char c) { return key.size() == 1 && key[0
 struct RawKey {
   enum class Kind { Character, Function, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
   Kind kind = Kind::Character;
-  int value = 0;  // the character's code, or the function key's number
+  int value = 0;  // the character's code (Unicode), or the function key's number
 
   static RawKey character(char c) { return {Kind::Character, static_cast<unsigned char>(c)}; }
+  static RawKey character(char32_t c) { return {Kind::Character, static_cast<int>(c)}; }
   static RawKey function(int n) { return {Kind::Function, n}; }
   static RawKey of(Kind kind) { return {kind, 0}; }
 };
@@ -74,6 +78,9 @@ struct KeyBindings {
 };
 
 enum class Echo { Visible, Hidden };
+// What line input takes: printable ASCII (passwords, dates, numbers), or
+// every printable character that takes one cell (names, comments).
+enum class Accept { Ascii, Text };
 
 class Terminal {
  public:
@@ -106,10 +113,13 @@ class Terminal {
   void bindStandardKeys(bool withF5 = true) { bindings_.bindStandard(withF5); }
   void bindKey(int functionKey, std::optional<std::string> text) { bindings_.byKey.at(functionKey) = std::move(text); }
 
-  // Reads a line at the cursor, ended by Enter, at most maxLength characters
-  // (printable ASCII only). Backspace erases. Visible echo writes in the
-  // current colours; hidden echo writes nothing at all. ESC gives nullopt.
-  std::optional<std::string> readLine(size_t maxLength, Echo echo = Echo::Visible);
+  // Reads a line at the cursor, ended by Enter, of at most maxBytes bytes of
+  // UTF-8 and at most maxCells characters: a key whose character would not
+  // fit is not taken. Backspace erases the last character. Visible echo
+  // writes in the current colours; hidden echo writes nothing at all. ESC
+  // gives nullopt.
+  std::optional<std::string> readLine(size_t maxBytes, Echo echo = Echo::Visible, Accept accept = Accept::Ascii,
+                                      size_t maxCells = kScreenColumns);
 
   // The hand-over to another program: what the next program must restore
   // the terminal to when the chain ends (opaque text), and getting the
@@ -143,9 +153,5 @@ std::unique_ptr<Terminal> openRealTerminal(const std::string& inheritedShellStat
 // translation, exposed so that tests can check the mappings without curses.
 int cursesColourFor(int colour);
 std::optional<RawKey> rawKeyFromCurses(int code, bool isFunctionKey);
-
-// Decodes UTF-8 into the characters a cell holds; bytes that are not valid
-// UTF-8 (or control characters) show as blanks.
-std::u32string screenCharacters(std::string_view text);
 
 }  // namespace tw

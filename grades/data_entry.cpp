@@ -58,10 +58,13 @@ void prompt(Terminal& term, int row, std::string_view text) {
   term.writeAt(row, 1, text);
 }
 
-// One line typed at the cursor in colour 7. "E" (typed, or F4) and ESC leave: nullopt.
-std::optional<std::string> readEntry(Terminal& term, size_t maxLength) {
+// One line typed at the cursor in colour 7, of at most maxBytes bytes and
+// maxCells characters. "E" (typed, or F4) and ESC leave: nullopt. Dates and
+// weights take ASCII; names and comments any character of one cell.
+std::optional<std::string> readEntry(Terminal& term, size_t maxBytes, Accept accept = Accept::Ascii,
+                                     size_t maxCells = kScreenColumns) {
   term.setColour(colour::White, 0);
-  std::optional<std::string> line = term.readLine(maxLength);
+  std::optional<std::string> line = term.readLine(maxBytes, Echo::Visible, accept, maxCells);
   if (!line || *line == "E") return std::nullopt;
   return line;
 }
@@ -147,11 +150,13 @@ void nameScreen(DataEntry& e, const NameTarget& target) {
   drawFrame(term, e.s.p.clock, gradeFrame(kNameHelp));
   drawLabelled(term, 4, 1, kItemSelected, target.shown());
   MessageLine refusal(kNameRefusalRow);
-  const size_t maxLength = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
+  // The field's bytes, and no more characters than the cell shows.
+  const size_t maxBytes = target.isCategory() ? kCategoryNameLength : gradeIndexField::SubcategoryName.length;
+  const size_t maxCells = target.isCategory() ? kCategoryNameLength : subcategoryNameLength(target.subcategory);
   std::string name;
   for (;;) {
     prompt(term, 6, target.isCategory() ? kNamePrompt : kSubcategoryNamePrompt);
-    std::optional<std::string> line = readEntry(term, maxLength);
+    std::optional<std::string> line = readEntry(term, maxBytes, Accept::Text, maxCells);
     refusal.keyPressed(term);
     if (!line) return;
     if (target.isCategory() ? !refusedCategoryName(*line) : !refusedSubcategoryName(*line)) {
@@ -238,7 +243,7 @@ std::optional<std::string> newItemScreen(DataEntry& e, int k, const std::string&
 
   prompt(term, 12, kCommentPrompt);
   term.moveTo(13, 1);
-  std::optional<std::string> comment = readEntry(term, gradeItemField::Comment.length);
+  std::optional<std::string> comment = readEntry(term, gradeItemField::Comment.length, Accept::Text);
   if (!comment) return std::nullopt;
 
   prompt(term, 14, "Changing " + shownDate + " to " + date);

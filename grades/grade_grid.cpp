@@ -31,7 +31,7 @@ SelectionList gridNames(const RosterTable& table) {
   SelectionList names = studentList(table, kNamesRow);
   for (SelectionList::Item& name : names.items) {
     const size_t room = static_cast<size_t>(cellAt(name.at.column == 1 ? 1 : 2).column - name.at.column - 1);
-    if (name.text.size() > room) name.text.resize(room);
+    name.text = std::string(firstCells(name.text, room));
   }
   return names;
 }
@@ -58,7 +58,7 @@ struct Grid {
     std::string item = chosen.shown() + "   ";
     const size_t room =
         kScreenColumns - kItemLabel.size() - kDateLabel.size() - date.size() - kWeightLabel.size() - weightShown.size();
-    if (item.size() > room) item = item.substr(0, room - 1) + " ";
+    if (cellCount(item) > room) item = std::string(firstCells(item, room - 1)) + " ";
     drawLabelled(t, 4, 1, kItemLabel, item);
     drawLabelled(t, 4, t.column(), kDateLabel, date);
     drawLabelled(t, 4, t.column(), kWeightLabel, weightShown);

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   return tw::runProgram(
       argc, argv,
       {"kelo", "Tallywick, the class record keeper: roster, attendance and grades.",
-       "       kelo --export FOLDER   (writes roster.csv, attendance.csv, grades.csv into FOLDER)\n"
+       "       kelo --export FOLDER   (writes roster.csv, attendance.csv, grades.csv, items.csv and\n"
+       "                              tallywick.xlsx into FOLDER)\n"
        "       kelo --import-roster FILE [--yes]   (adds the students of a CSV class list to the\n"
        "                                           roster; without --yes only shows what it would do)\n"
        "       kelo --report FOLDER [--student NAME] [--paper a4|letter]\n"

@@ -70,7 +70,7 @@ std::string inLatinLetters(std::string_view text) {
 // "/", no dot first, no blank, no character outside ASCII.
 std::string safePart(std::string_view text) {
   std::string out;
-  for (char ch : inLatinLetters(printableText(text))) {
+  for (char ch : inLatinLetters(printedText(text))) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c < 0x80 && std::isalnum(c))
       out += ch;
@@ -85,7 +85,7 @@ std::string safePart(std::string_view text) {
 // compares names, blanks made single.
 std::string folded(std::string_view text) {
   std::string out;
-  for (char ch : foldForMatching(printableText(text))) {
+  for (char ch : foldForMatching(printedText(text))) {
     if (ch == ' ' || ch == '\t') {
       if (!out.empty() && out.back() != ' ') out += ' ';
     } else {
@@ -279,7 +279,7 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
         said += " The roster holds no students.";
       } else {
         said += " The students are:";
-        for (const StudentReport& student : report.students) said += "\n  " + printableText(student.record.studentName);
+        for (const StudentReport& student : report.students) said += "\n  " + printedText(student.record.studentName);
       }
       return 1;
     }
@@ -334,10 +334,7 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
   if (request.student) {
     said = "Wrote " + std::string(students.size() == 1 ? "the report of " : "the reports of ");
     for (size_t k = 0; k < students.size(); ++k)
-      said += (k == 0                     ? ""
-               : k + 1 == students.size() ? " and "
-                                          : ", ") +
-              printableText(students[k]->record.studentName);
+      said += (k == 0 ? "" : k + 1 == students.size() ? " and " : ", ") + printedText(students[k]->record.studentName);
     said += " (" + std::string(paperName) + ") to " + where + ".";
   } else {
     said = "Wrote " + std::to_string(students.size()) +

@@ -512,7 +512,7 @@ class StudentPages {
         report_(report),
         student_(student),
         madeOn_(madeOn),
-        name_(printableText(student.record.studentName)) {}
+        name_(printedText(student.record.studentName)) {}
 
   void draw() {
     firstPageHeading();
@@ -568,17 +568,17 @@ class StudentPages {
     pdf_.text(pdf_.left(), y_, name_, Font{16, true}, Align::Left, pdf_.textWidth());
     y_ += 24;
     const RosterRecord& r = student_.record;
-    double x = labelled(pdf_.left(), y_, "Date of birth", printableText(r.birthDate));
-    x = labelled(x + 18, y_, "Sex", printableText(r.sex));
+    double x = labelled(pdf_.left(), y_, "Date of birth", printedText(r.birthDate));
+    x = labelled(x + 18, y_, "Sex", printedText(r.sex));
     labelled(x + 18, y_, "Roster slot", std::to_string(student_.slot));
     y_ += 12;
-    std::string address = printableText(r.streetAddress);
-    for (const std::string& part : {printableText(r.cityState), printableText(r.zipCode)})
+    std::string address = printedText(r.streetAddress);
+    for (const std::string& part : {printedText(r.cityState), printedText(r.zipCode)})
       if (!part.empty()) address += (address.empty() ? "" : ", ") + part;
     labelled(pdf_.left(), y_, "Address", address);
     y_ += 12;
-    x = labelled(pdf_.left(), y_, "Telephone", printableText(r.telephone));
-    labelled(x + 18, y_, "Contact", printableText(r.contactName));
+    x = labelled(pdf_.left(), y_, "Telephone", printedText(r.telephone));
+    labelled(x + 18, y_, "Contact", printedText(r.contactName));
     y_ += 14;
   }
 
@@ -662,7 +662,7 @@ class StudentPages {
       ensure(kBlock);
       const CategoryAverages& averages = student_.averages[static_cast<size_t>(c - 1)];
       double x = pdf_.left();
-      pdf_.text(x, y_, printableText(report_.index.categoryName(c)), Font{9, true}, Align::Left, kCategoryCell - 6);
+      pdf_.text(x, y_, printedText(report_.index.categoryName(c)), Font{9, true}, Align::Left, kCategoryCell - 6);
       pdf_.text(x, y_ + 11, averageText(averages.category), Font{9, true}, Align::Right, 30);
       bar(x + 34, y_ + 13, 60, 7, averages.category);
       pdf_.text(x + 98, y_ + 11.5, countOf(averages.category.count, " grade", " grades"), kSmall, Align::Left,
@@ -670,8 +670,7 @@ class StudentPages {
       for (int s = 1; s <= kSubcategories; ++s) {
         double sx = x + kCategoryCell + (s - 1) * cell;
         const WeightedAverage& average = averages.subcategory(s);
-        pdf_.text(sx, y_ + 0.5, printableText(report_.index.subcategoryName(c, s)), kSmall, Align::Left, cell - 6,
-                  kGrey);
+        pdf_.text(sx, y_ + 0.5, printedText(report_.index.subcategoryName(c, s)), kSmall, Align::Left, cell - 6, kGrey);
         pdf_.text(sx, y_ + 11, averageText(average), kBody, Align::Right, 28);
         bar(sx + 32, y_ + 13.5, cell - 42, 6, average);
       }
@@ -693,15 +692,15 @@ class StudentPages {
           std::string grade = item.grade(student_.slot);
           if (item.isUndated() && !holdsGrade(grade)) continue;
           if (!headed) {
-            lines.push_back({{{printableText(report_.index.categoryName(c)) + " \u00b7 " +
-                                   printableText(report_.index.subcategoryName(c, s)),
+            lines.push_back({{{printedText(report_.index.categoryName(c)) + " \u00b7 " +
+                                   printedText(report_.index.subcategoryName(c, s)),
                                0}},
                              true});
             headed = true;
           }
-          lines.push_back({{{printableText(item.itemDate), 0},
-                            {pdf_.fitted(printableText(item.comment), kSmall, commentWidth()), kCommentAt},
-                            {trimmedLeft(printableText(item.weight)), weightEnd, true},
+          lines.push_back({{{printedText(item.itemDate), 0},
+                            {pdf_.fitted(printedText(item.comment), kSmall, commentWidth()), kCommentAt},
+                            {trimmedLeft(printedText(item.weight)), weightEnd, true},
                             {holdsGrade(grade) ? figure(numericValue(grade), "####.##") : "N/A", gradeEnd, true}},
                            false});
         }
@@ -803,7 +802,7 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
   };
   std::vector<Column> columns{{"Student days", 0}, {"Present %", 0},   {"Tardy %", 0},
                               {"Absent %", 0},     {"Half days %", 0}, {"Suspensions %", 0}};
-  for (int c : categories) columns.push_back({printableText(report.index.categoryName(c)), 0});
+  for (int c : categories) columns.push_back({printedText(report.index.categoryName(c)), 0});
   double nameWidth = 130;
   double columnWidth = std::min(40.0, (pdf.textWidth() - nameWidth) / static_cast<double>(columns.size()));
   double headingHeight = 12;
@@ -833,7 +832,7 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
       headings();
     }
     if (row++ % 2 == 1) pdf.fill(pdf.left(), y, pdf.textWidth(), kRow, kStripe);
-    pdf.text(pdf.left(), y + 1, printableText(student.record.studentName), body, Align::Left, nameWidth - 4);
+    pdf.text(pdf.left(), y + 1, printedText(student.record.studentName), body, Align::Left, nameWidth - 4);
     const T& t = student.totals;
     cell(0, std::to_string(t.studentDays()), body);
     size_t k = 1;
@@ -866,7 +865,7 @@ void drawClassOverview(Pdf& pdf, const ClassReport& report, const std::string& m
     double chartTop = y;
     for (int c : categories) {
       const WeightedAverage& average = report.classAverages[static_cast<size_t>(c - 1)];
-      pdf.text(pdf.left(), y + 1, printableText(report.index.categoryName(c)), Font{9}, Align::Left, 116);
+      pdf.text(pdf.left(), y + 1, printedText(report.index.categoryName(c)), Font{9}, Align::Left, 116);
       pdf.fill(barLeft, y + 2, barWidth, 8, kTrack);
       if (average.hasGrades())
         pdf.fill(barLeft, y + 2, barWidth * std::clamp(static_cast<double>(average.average()) / 100.0, 0.0, 1.0), 8,
@@ -897,7 +896,7 @@ PaperSize paperSize(Paper paper) {
   return paper == Paper::Letter ? PaperSize{612, 792} : PaperSize{595.2756, 841.8898};
 }
 
-std::string printableText(std::string_view text) {
+std::string printedText(std::string_view text) {
   std::string bytes(text);
   std::replace(bytes.begin(), bytes.end(), '\0', ' ');
   char* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
@@ -919,7 +918,7 @@ std::string printableText(std::string_view text) {
 size_t fontsNeeded(const ClassReport& report) {
   std::set<gunichar> used;
   auto note = [&](std::string_view text) {
-    std::string printable = printableText(text);
+    std::string printable = printedText(text);
     for (const char* p = printable.c_str(); *p; p = g_utf8_next_char(p))
       if (static_cast<unsigned char>(*p) >= 0x80) used.insert(g_utf8_get_char(p));
   };
@@ -978,7 +977,7 @@ size_t fontsNeeded(const ClassReport& report) {
 PdfDocument studentReportPdf(const ClassReport& report, const StudentReport& student, Paper paper,
                              const std::tm& madeOn) {
   Pdf pdf(paperSize(paper));
-  std::string name = printableText(student.record.studentName);
+  std::string name = printedText(student.record.studentName);
   pdf.describe(name + " \u2013 student report " + schoolYearText(report.firstYear), madeOn);
   StudentPages(pdf, report, student, longDate(madeOn)).draw();
   return pdf.finish();

@@ -8,6 +8,7 @@
 
 #include "common/screen.h"
 #include "common/student_form.h"
+#include "tests/accented_names.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
 
@@ -155,6 +156,24 @@ TEST_F(AddStudent, ANameTypedLongerThanTheRecordStopsAtFortyAndTheFormComesBackC
     EXPECT_EQ(last.ch, U' ') << "row " << row;
     EXPECT_EQ(last.background, 0) << "row " << row;
   }
+}
+
+TEST_F(AddStudent, NamesWithAccentsAreStoredAsTypedInWholeCharacters) {
+  writeRoster(folder, {});
+  for (const TypedName& name : kTypedNames) addNamed(name.typed);
+  run();
+  for (size_t n = 0; n < kTypedNames.size(); ++n)
+    EXPECT_EQ(slotRecord(folder, static_cast<int>(n) + 1).studentName, fitToWidth(kTypedNames[n].stored, 40))
+        << kTypedNames[n].typed;
+
+  // On the form a letter is one cell, whatever its bytes: the name of 40
+  // bytes and 35 letters fills 35 cells and no more.
+  const std::string& whole = kTypedNames[6].stored;
+  term = MemoryTerminal();
+  term.backspace().type(whole + "x");
+  run();
+  EXPECT_TRUE(term.shows(7, 31, whole, 0, 7)) << term.dump();
+  EXPECT_EQ(term.text(7, 66, 15), std::string(15, ' '));
 }
 
 TEST_F(AddStudent, UntouchedFieldsAreStoredAsBlanksAndTypingReplacesAPlaceholder) {

@@ -145,6 +145,24 @@ TEST_F(AlterStudent, ARenamedStudentKeepsTheSlotAndIsSortedAnew) {
   EXPECT_EQ(table.entry(3).slot, 3);
 }
 
+TEST_F(AlterStudent, AccentedNamesEditAWholeLetterAtATimeAndAreSortedAmongTheirLetters) {
+  useStudents({"M\u00fcller, Zo\u00eb"});
+  term.function(3).function(1).backspace().type("\u00e9").function(1);
+  run();
+  EXPECT_EQ(slotRecord(folder, 1).studentName, fitToWidth("M\u00fcller, Zo\u00e9", 40));
+
+  useStudents(kThree);
+  // Cole (slot 2, third in the list) becomes Ávila: among the A's, after Adams.
+  term.function(3).right().right().function(1);
+  for (int n = 0; n < 8; ++n) term.backspace();
+  term.type("\u00e1vila, Cy").function(1).function(1);
+  run();
+  EXPECT_EQ(slotRecord(folder, 2).studentName, fitToWidth("\u00c1vila, Cy", 40));
+  EXPECT_TRUE(term.shows(6, 1, "Adams, Al ", 0, 7)) << term.dump();
+  EXPECT_TRUE(term.shows(6, 40, "\u00c1vila, Cy ", 7));
+  EXPECT_TRUE(term.shows(7, 1, "Baker, Bea ", 7));
+}
+
 TEST_F(AlterStudent, RefusesANameThatWouldEmptyTheSlotAndKeepsTheForm) {
   struct Case {
     const char* keys;

@@ -142,6 +142,24 @@ TEST_F(DataEntry, F2RenamesTheSelectedSubcategoryAndF1StillOpensItsItems) {
   EXPECT_TRUE(screen().shows(6, 1, "XX/XX/XX", 0, colour::White));
 }
 
+TEST_F(DataEntry, NamesAndCommentsTakeAccentedLettersInTheirFieldsBytes) {
+  // A wide character, a cursor key and a letter that would pass the field's
+  // 15 bytes are not taken; a letter of one byte still fits.
+  run([](MemoryTerminal& t) {
+    enter(t).function(1).type("Fran\u00e7ais \u4e2d").left().type("\u00e9co\u00e9l\r").function(1);
+  });
+  EXPECT_TRUE(screen().shows(5, 1, "Fran\u00e7ais \u00e9col ", 0, colour::White)) << screen().dump();
+  expectIndexNewBut(1, "Fran\u00e7ais \u00e9col");
+
+  // A subcategory of the first three shows 9 letters, whatever their bytes.
+  run([](MemoryTerminal& t) { enter(t).right().function(2).type("R\u00e9dactions\r").function(1); });
+  EXPECT_TRUE(screen().shows(5, 20, "R\u00e9daction ", 0, colour::White)) << screen().dump();
+  EXPECT_EQ(GradeIndexRecord::fromBytes(indexRecord(1)).subcategoryName, fitToWidth("R\u00e9daction", 15));
+
+  run([](MemoryTerminal& t) { toNewItem(t).type("9/5/96\r5\rD\u00fcrer \u00e0 l'\u00e9cole\r").function(1); });
+  EXPECT_EQ(itemBytes(1), datedItem("09/05/96", "5", "D\u00fcrer \u00e0 l'\u00e9cole").toBytes());
+}
+
 TEST_F(DataEntry, BlankNamesAndNamesBeginningWithCatAreRefusedAndAskedAgain) {
   for (std::string refused : {"", "   ", "Cathedral", "Cat"}) {
     writeNewGradeBook(folder);

@@ -3,6 +3,7 @@
 // saving with F1 and leaving with ESC, and the moves with 5, 1 and no students.
 #include "grades/grade_grid.h"
 
+#include "tests/accented_names.h"
 #include "tests/grade_fixture.h"
 
 namespace tw {
@@ -127,6 +128,18 @@ TEST_F(GradeGrid, LongNamesAreCutToLeaveABlankBeforeTheirCells) {
   run(toGrid);
   EXPECT_EQ(screen().text(5, 1, 30), "Fitzwilliam-Montgomery, Anas 9") << screen().dump();
   EXPECT_EQ(screen().text(5, 40, 31), "Gwendolyn-Harrington, Barthol -");
+}
+
+TEST_F(GradeGrid, AccentedNamesStandAmongTheirLettersAndAreCutInCharacters) {
+  useStudents(std::vector<std::string>(kNamesInListOrder.rbegin(), kNamesInListOrder.rend()));
+  run(toGrid);
+  std::vector<std::string> shown = kNamesInListOrder;
+  shown[5] = "Lef\u00e8vre-Dubois, \u00c9lo\u00efse-B\u00e9r\u00e9ni";  // 29 of its 35 letters
+  shown[7] = "Montgomery-Fitzgeralds, Annab";
+  for (size_t k = 1; k <= shown.size(); ++k) {
+    const int row = 5 + static_cast<int>(k - 1) / 2, column = k % 2 == 1 ? 1 : 40;
+    EXPECT_TRUE(beginsWith(screen().text(row, column), shown[k - 1] + " ")) << k << "\n" << screen().dump();
+  }
 }
 
 TEST_F(GradeGrid, EscDropsTheTypedGrades) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/screen.h"
+#include "tests/accented_names.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
 
@@ -149,6 +150,24 @@ TEST_F(RosterMaintenance, TheListShowsTheStudentsSortedOverTheMenu) {
   EXPECT_TRUE(term.shows(25, 1, "ESC to return", 4));
   EXPECT_TRUE(term.shows(25, 25, "Cursor keys to select          F1 - Display Info", 4));
   EXPECT_FALSE(term.bindingsWhenIdle().byKey[1].has_value()) << "F1 unbound in the list";
+}
+
+TEST_F(RosterMaintenance, TheListShowsAccentedNamesWholeAmongTheirLettersAndBadBytesAsBlanks) {
+  std::vector<std::string> names(kNamesInListOrder.rbegin(), kNamesInListOrder.rend());
+  // A name written in another code page (Latin-1), one cut inside its last letter.
+  names.push_back("Z\xfcrich, Al");
+  names.push_back(std::string(39, 'Y') + "\xc3");
+  useStudents(names);
+  term.function(1);
+  run();
+  std::vector<std::string> shown = kNamesInListOrder;
+  shown[7] = "Montgomery-Fitzgeralds, Annabelle Desi";  // 39 letters cut to the list's 38
+  shown.insert(shown.end() - 2, std::string(38, 'Y'));
+  shown.push_back("Z rich, Al");
+  for (size_t k = 1; k <= shown.size(); ++k) {
+    Position at = listPosition(static_cast<int>(k));
+    EXPECT_TRUE(beginsWith(term.text(at.row, at.column), shown[k - 1] + " ")) << k << "\n" << term.dump();
+  }
 }
 
 TEST_F(RosterMaintenance, CursorKeysMoveTheSelectionWithTheWrapRules) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/roster.h"
+#include "tests/accented_names.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {
@@ -110,6 +111,33 @@ TEST(RosterTable, LoadsInSlotOrderThenSortsByBytes) {
                         {"Adams Zoe", 5}, {"Adams, Zoe", 2}, {"Adams, Zoe", 4}, {"Lee, Ann", 3}, {"adams, Amy", 1}}));
 }
 
+TEST(RosterTable, SortsAccentedNamesAmongTheirBaseLettersAndTiesByTheStoredName) {
+  struct Case {
+    std::vector<std::string> stored;  // in slot order
+    std::vector<std::string> sorted;
+  };
+  std::vector<std::string> backwards(test::kNamesInListOrder.rbegin(), test::kNamesInListOrder.rend());
+  const Case cases[] = {
+      {backwards, test::kNamesInListOrder},
+      // Names that fold alike: the one stored with the smaller bytes first,
+      // whatever the folded names' lengths.
+      {{"Zo\u00eb", "Zoe"}, {"Zoe", "Zo\u00eb"}},
+      {{"\u00c1vila, Bo", "Avila, Bo"}, {"Avila, Bo", "\u00c1vila, Bo"}},
+      {{"\u00e9" + std::string(38, 'x'), "e" + std::string(38, 'x')},
+       {"e" + std::string(38, 'x'), "\u00e9" + std::string(38, 'x')}},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    std::vector<std::pair<int, std::string>> slots;
+    for (size_t k = 0; k < c.stored.size(); ++k) slots.emplace_back(static_cast<int>(k + 1), c.stored[k]);
+    RosterTable table = load(folder, rosterWith(slots));
+    table.sortByName();
+    std::vector<std::string> sorted;
+    for (int k = 1; k <= table.count(); ++k) sorted.push_back(withoutTrailingBlanks(table.entry(k).name));
+    EXPECT_EQ(sorted, c.sorted);
+  }
+}
+
 TEST(RosterTable, AGapNeverMakesAPhantomStudent) {
   test::TempFolder folder;
   RosterTable table = load(folder, rosterWith({{1, "Able, A"}, {3, "Cole, C"}}));
@@ -129,6 +157,11 @@ TEST(RosterTable, DisplayNamesKeepOneTrailingBlank) {
       {fitToWidth("Van  Dyke, Al", 40), "Van  Dyke, Al "},  // two blanks inside stay
       {std::string(38, 'x') + "yz", std::string(38, 'x')},
       {std::string(40, ' '), " "},
+      // Measured in characters: forty bytes with accents show whole; a
+      // name of 39 characters is cut at 38 whatever its bytes.
+      {"Lef\u00e8vre-Dubois, \u00c9lo\u00efse-B\u00e9r\u00e9nice Ann",
+       "Lef\u00e8vre-Dubois, \u00c9lo\u00efse-B\u00e9r\u00e9nice Ann "},
+      {"\u00e9" + std::string(38, 'x'), "\u00e9" + std::string(37, 'x')},
   };
   for (const Case& c : cases) EXPECT_EQ(trimForDisplay(c.name), c.shown) << c.name;
 }

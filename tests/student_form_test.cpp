@@ -12,9 +12,15 @@ namespace {
 using test::MemoryTerminal;
 using Outcome = StudentForm::Outcome;
 
-// Types the text into the form, one character key after another ("\b" is Backspace).
+// Types the text into the form, one character key after another ("\b" is
+// Backspace); a character past ASCII is one key of its UTF-8 bytes.
 void typeInto(StudentForm& form, std::string_view keys) {
-  for (char c : keys) form.applyKey(KeyCode(1, c));
+  char32_t code;
+  for (size_t at = 0; at < keys.size();) {
+    const size_t length = characterLength(keys, at, code);
+    form.applyKey(KeyCode(keys.substr(at, length)));
+    at += length;
+  }
 }
 
 void moveToField(StudentForm& form, int field) {
@@ -86,6 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   "123456789y"},
                       KeyRuleCase{"a blank typed onto a cleared field keeps it one blank", 6, "\b ", " "}),
     [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Limit" + std::to_string(info.index); });
+
+// Letters past ASCII: every printable character of one cell is taken, in the
+// record's bytes; one of two cells or none is not.
+const std::string k40Accented = "\u00e9" + std::string(36, 'x') + "\u00e8";  // 40 bytes, 38 characters
+INSTANTIATE_TEST_SUITE_P(
+    Accents, StudentFormKeyRules,
+    ::testing::Values(
+        KeyRuleCase{"letters with accents are taken", 1, "\bM\u00fcller, J\u00fcrgen", "M\u00fcller, J\u00fcrgen"},
+        KeyRuleCase{"an accented first letter is raised", 1, "\b\u00e9mile", "\u00c9mile"},
+        KeyRuleCase{"a first letter of another script is raised", 5, "\b\u043c\u043e\u0441\u043a\u0432\u0430",
+                    "\u041c\u043e\u0441\u043a\u0432\u0430"},
+        KeyRuleCase{"a letter of three bytes", 1, "\bnguy\u1ec5n th\u1ecb", "Nguy\u1ec5n th\u1ecb"},
+        KeyRuleCase{"Backspace takes the whole accented letter", 1, "\bJos\u00e9\b", "Jos"},
+        KeyRuleCase{"a letter with no capital stays", 1, "\b\u00dfa", "\u00dfa"},
+        KeyRuleCase{"a character of two cells is refused", 1, "\bLi\u4e2d\U0001f600u", "Liu"},
+        KeyRuleCase{"a mark drawn on the letter before is refused", 1, "\bZoe\u0308", "Zoe"},
+        KeyRuleCase{"zero-width and direction characters are refused", 4, "\ba\u200b\u202eb", "ab"},
+        KeyRuleCase{"a sex with an accent is no sex", 3, "\b\u00e9", " "},
+        KeyRuleCase{"forty bytes with accents fill the name", 1, "\b" + k40Accented + "z",
+                    "\u00c9" + k40Accented.substr(2)},
+        KeyRuleCase{"a letter that would straddle byte 40 is refused, a letter of one byte still fits", 1,
+                    "\b" + std::string(39, 'a') + "\u00e9b", "A" + std::string(38, 'a') + "b"},
+        KeyRuleCase{"a zip code of 10 bytes takes no letter of two past byte 9", 6, "\b123456789\u00e9", "123456789"}),
+    [](const ::testing::TestParamInfo<KeyRuleCase>& info) { return "Accent" + std::to_string(info.index); });
 
 TEST(StudentForm, CursorKeysMoveBetweenFieldsWithWrapAndRightLeftWaitOn) {
   StudentForm form;

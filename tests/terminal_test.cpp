@@ -41,11 +41,15 @@ TEST(KeyBindings, ALetterFollowedByEnterFeedsLineInput) {
   EXPECT_EQ(term.readLine(10), "abE");
 }
 
-TEST(KeyBindings, EnterBackspaceAndForeignBytes) {
+TEST(KeyBindings, EnterBackspaceControlsAndCharactersPastAscii) {
   MemoryTerminal term;
-  term.type("\n").type("\x7f").type("\b").press(RawKey::character('\0')).press({RawKey::Kind::Character, 0xe9});
-  term.type("x");
-  EXPECT_EQ(keysDelivered(term, 4), (std::vector<KeyCode>{"\r", "\b", "\b", "x"}));
+  term.type("\n").type("\x7f").type("\b").press(RawKey::character('\0'));
+  // A C1 control, a surrogate and a code past U+10FFFF are no characters.
+  term.press({RawKey::Kind::Character, 0x9b}).press({RawKey::Kind::Character, 0xd800});
+  term.press({RawKey::Kind::Character, 0x110000});
+  // A character past ASCII is one key, its UTF-8 bytes.
+  term.press({RawKey::Kind::Character, 0xe9}).type("\u1ec5\U00010330x");
+  EXPECT_EQ(keysDelivered(term, 7), (std::vector<KeyCode>{"\r", "\b", "\b", "\u00e9", "\u1ec5", "\U00010330", "x"}));
 }
 
 TEST(CursesMapping, ColoursFollowOurNumberingNotCurses) {
@@ -76,7 +80,9 @@ TEST(CursesMapping, KeysFromCurses) {
       {409, true, std::nullopt},
       {'a', false, "a"},
       {127, false, "\b"},
-      {233, false, std::nullopt},
+      {233, false, "\u00e9"},
+      {0x4e2d, false, "\u4e2d"},  // delivered; what takes the key decides about two cells
+      {0x110000, false, std::nullopt},
   };
   KeyBindings bindings;
   bindings.bindStandard();
@@ -133,6 +139,31 @@ TEST(LineInput, StopsAtItsLengthHidesPasswordsAndGivesNothingOnEsc) {
   EXPECT_EQ(term.line(5), "");  // not a single cell written
   term.type("ab").esc();
   EXPECT_EQ(term.readLine(10), std::nullopt);
+}
+
+TEST(LineInput, TextTakesCharactersOfOneCellWithinItsBytesAndCells) {
+  struct Case {
+    const char* what;
+    std::string keys;  // then Enter
+    Accept accept;
+    size_t maxBytes, maxCells;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"accents in text", "Caf\u00e9 cr\u00e8me", Accept::Text, 80, 80, "Caf\u00e9 cr\u00e8me"},
+      {"ASCII input takes no accent", "Caf\u00e9s", Accept::Ascii, 80, 80, "Cafs"},
+      {"two cells, no cell, a cursor key: none taken", "a\u4e2d\u0301\u200bb", Accept::Text, 80, 80, "ab"},
+      {"a letter that would pass the bytes is refused", "abcd\u00e9f", Accept::Text, 5, 80, "abcdf"},
+      {"the cells stop before the bytes", "\u00e9\u00e9\u00e9\u00e9", Accept::Text, 15, 3, "\u00e9\u00e9\u00e9"},
+      {"Backspace takes a whole letter", "ab\u1ec5\bc", Accept::Text, 80, 80, "abc"},
+  };
+  for (const Case& c : cases) {
+    MemoryTerminal term;
+    term.moveTo(5, 1);
+    term.type(c.keys).up().enter();
+    EXPECT_EQ(term.readLine(c.maxBytes, Echo::Visible, c.accept, c.maxCells), c.line) << c.what;
+    EXPECT_EQ(term.line(5), c.line) << c.what << ": echoed one cell a character";
+  }
 }
 
 TEST(ScreenCharacters, BoxDrawingAndDamagedBytes) {

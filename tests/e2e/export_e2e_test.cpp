@@ -2,8 +2,9 @@
 // the screens in a real terminal with today pinned: a first use building the
 // files, students typed into kelo2's form, attendance codes set on the update
 // screens, grades typed into kelo1's grid; the export refused while kelo runs
-// in the folder, then the three CSV files read back with a strict reader and
-// cross-read with Python's csv module where it is installed.
+// in the folder, then the CSV files read back with a strict reader and
+// cross-read with Python's csv module where it is installed. And the program
+// itself under a file size limit and with bytes a sheet cannot take.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,11 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/data_files.h"
+#include "tests/e2e/reliability_support.h"
 #include "tests/e2e/screen_steps.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/csv_reader.h"
@@ -99,7 +102,7 @@ std::vector<std::string> fieldsFrom(const test::CsvTable& table, size_t row, con
                                   table.rows[row].begin() + static_cast<long>(at + count));
 }
 
-TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
+TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheFiles) {
   ASSERT_NE(fakeTimeLibrary(), "") << "the faketime package is needed (apt-get install faketime)";
   DataFolder data;
   // Today 10 March 2027, on the second date page of the school year 2026-27 that kelodb builds.
@@ -167,8 +170,8 @@ TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
   CommandRun done = exportTo(data, "out");
   ASSERT_EQ(done.status, 0) << done.err;
   EXPECT_EQ(done.out,
-            "Exported 2 students and 2 dated grade items to out/roster.csv, out/attendance.csv and "
-            "out/grades.csv.\n");
+            "Exported 2 students and 2 dated grade items to out/roster.csv, out/attendance.csv, out/grades.csv, "
+            "out/items.csv and out/tallywick.xlsx.\n");
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(data.read("roster.dat"), rosterBefore);
   EXPECT_EQ(data.read("attend.dat"), attendanceBefore);
@@ -186,30 +189,33 @@ TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
   test::CsvTable attendance = test::readCsv(data.read("out/attendance.csv"));
   ASSERT_TRUE(attendance.ok()) << attendance.error;
   ASSERT_EQ(attendance.rows.size(), 3u);
-  ASSERT_EQ(attendance.rows[0].size(), 1u + 366u + 14u);
-  EXPECT_EQ(attendance.rows[0][1], "09/01/26") << "the school year of the pinned today";
-  EXPECT_EQ(attendance.rows[0][366], "08/31/27");
+  ASSERT_EQ(attendance.rows[0].size(), 2u + 366u + 14u);
+  EXPECT_EQ(attendance.rows[0][2], "09/01/26") << "the school year of the pinned today";
+  EXPECT_EQ(attendance.rows[0][367], "08/31/27");
   struct AttendanceRow {
     size_t row;
-    std::string name, nextDay;
+    std::string slot, name, nextDay;
     std::vector<std::string> figures;  // school days ... holidays, then the five percentages
   };
   for (const AttendanceRow& expected : {
            AttendanceRow{1,
+                         "2",
                          "Adams, amy",
                          "Ta",
                          {"2", "1", "0", "1", "0", "0", "0", "0", "1", "0.0", "100.0", "0.0", "0.0", "0.0"}},
            AttendanceRow{2,
+                         "1",
                          "O'brien, \"sam\" j",
                          "Ab",
                          {"2", "1", "0", "0", "1", "0", "0", "0", "1", "0.0", "0.0", "100.0", "0.0", "0.0"}},
        }) {
     SCOPED_TRACE(expected.name);
     const std::vector<std::string>& row = attendance.rows[expected.row];
-    EXPECT_EQ(row[0], expected.name);
+    EXPECT_EQ(row[0], expected.slot);
+    EXPECT_EQ(row[1], expected.name);
     EXPECT_EQ(attendance.at(expected.row, "03/10/27"), "Ho");
     EXPECT_EQ(attendance.at(expected.row, "03/11/27"), expected.nextDay);
-    EXPECT_EQ(std::count(row.begin() + 1, row.begin() + 367, std::string("--")), 364) << "no other day coded";
+    EXPECT_EQ(std::count(row.begin() + 2, row.begin() + 368, std::string("--")), 364) << "no other day coded";
     EXPECT_EQ(fieldsFrom(attendance, expected.row, "School days", 14), expected.figures);
   }
 
@@ -217,14 +223,14 @@ TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
   ASSERT_TRUE(grades.ok()) << grades.error;
   EXPECT_EQ(grades.rows,
             (std::vector<std::vector<std::string>>{
-                {"Name", "Reading | Tests | 09/15/26 | Chapter 1, quiz | weight 1",
+                {"Slot", "Name", "Reading | Tests | 09/15/26 | Chapter 1, quiz | weight 1",
                  "Reading | Tests | 09/22/26 | Test | weight 3", "Reading | average", "Reading | Tests | average"},
-                {"Adams, amy", "70", "", "70.00", "70.00"},
-                {"O'brien, \"sam\" j", "80", "90", "87.50", "87.50"},
+                {"2", "Adams, amy", "70.00", "", "70.00", "70.00"},
+                {"1", "O'brien, \"sam\" j", "80.00", "90.00", "87.50", "87.50"},
             }));
 
   // A second reader, written by others, sees the same fields.
-  for (const char* file : {"out/roster.csv", "out/attendance.csv", "out/grades.csv"}) {
+  for (const char* file : {"out/roster.csv", "out/attendance.csv", "out/grades.csv", "out/items.csv"}) {
     std::string python = pythonRows(data, file);
     if (python.empty()) {
       std::printf("python3 not found: %s not cross-read\n", file);
@@ -232,6 +238,51 @@ TEST(ExportEndToEnd, DataEnteredThroughTheScreensComesOutInTheThreeFiles) {
     }
     EXPECT_EQ(python, hexRows(test::readCsv(data.read(file)))) << file;
   }
+}
+
+// The real program as the teacher's shell starts it. Under a file size limit
+// (which kills a program that leaves SIGXFSZ as it is) it says what was not
+// written, ends with status 1 and leaves no temporary; bytes a sheet cannot
+// take and a grade that is no plain number are listed on standard error, each
+// with its student, and the export goes on.
+TEST(ExportEndToEnd, ASizeLimitIsToldAndWhatTheFilesChangeIsListed) {
+  DataFolder data;
+  writeBuiltDataFiles(data);
+  data.write("roster.dat", rosterFile({"Adams, Amy", "Bell, C\x1B[31my", "Cole, Jos\xE9"}));
+  // Item 1 of Category One, Homework: dated, "A+" for slot 1 and 90 for slot 2.
+  std::string grades = data.read("grades.dat");
+  grades.replace(0, 18, "09/10/26A+   90   ");
+  data.write("grades.dat", grades);
+  const std::string kelo = shellQuoted(binFolder() + "/kelo");
+
+  CommandRun limited = runIn(data, "ulimit -f 20 && " + kelo + " --export out");
+  EXPECT_EQ(limited.status, 1) << "153 is the kill of SIGXFSZ; " << limited.err;
+  EXPECT_EQ(limited.out, "");
+  EXPECT_NE(limited.err.find("Cannot write out/tallywick.xlsx: File too large"), std::string::npos) << limited.err;
+  EXPECT_NE(limited.err.find("Nothing was exported.\n"), std::string::npos) << limited.err;
+  ASSERT_TRUE(data.exists("out"));
+  for (const auto& entry : std::filesystem::directory_iterator(data.file("out")))
+    ADD_FAILURE() << "left in out/: " << entry.path().filename();
+
+  CommandRun done = exportTo(data, "out");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.out,
+            "Exported 3 students and 1 dated grade item to out/roster.csv, out/attendance.csv, out/grades.csv, "
+            "out/items.csv and out/tallywick.xlsx.\n");
+  for (const char* line : {
+           "roster.csv, slot 2, Name: \"Bell, C\\x1B[31my\" exported as \"Bell, C [31my\" (1 control character as a "
+           "blank)\n",
+           "roster.csv, slot 3, Name: \"Cole, Jos\\xE9\" exported as \"Cole, Jos\xEF\xBF\xBD\" (1 byte that is not "
+           "UTF-8 as U+FFFD)\n",
+           "grades.csv, slot 1 (Adams, Amy), Category One | Homework | 09/10/26 |  | weight 1: the grade \"A+\" is not "
+           "a plain number; exported as 0.00, the value the reports count\n",
+       })
+    EXPECT_NE(done.err.find(line), std::string::npos) << line << "\nnot in:\n" << done.err;
+  EXPECT_EQ(done.err.find('\x1B'), std::string::npos) << "no raw control byte reaches the terminal";
+  test::CsvTable exportedGrades = test::readCsv(data.read("out/grades.csv"));
+  ASSERT_TRUE(exportedGrades.ok()) << exportedGrades.error;
+  EXPECT_EQ(exportedGrades.rows.at(1), (std::vector<std::string>{"1", "Adams, Amy", "0.00", "0.00", "0.00"}));
+  EXPECT_EQ(exportedGrades.rows.at(2), (std::vector<std::string>{"2", "Bell, C [31my", "90.00", "90.00", "90.00"}));
 }
 
 TEST(ExportEndToEnd, AFolderWithoutDataFilesEndsWithStatusOneNamingTheFile) {

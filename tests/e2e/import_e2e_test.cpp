@@ -106,9 +106,9 @@ TEST(ImportEndToEnd, PreviewChangesNothingYesAddsAndKeloListsThemInNameOrder) {
   ASSERT_TRUE(session.waitForText("There are currently  5 students")) << session.screen();
   session.key("F1");
   ASSERT_TRUE(session.waitForText("F1 - Display Info")) << session.screen();
-  // In name order as kelo sorts today: byte by byte, so the accented name last.
+  // In name order, the accented name among the A's.
   EXPECT_EQ(namesListed(session),
-            (std::vector<std::string>{"Baker, Al", "Cole, Di", "Mann, Eve", "Zeller, Amy", "Ávila, Bo"}))
+            (std::vector<std::string>{"Ávila, Bo", "Baker, Al", "Cole, Di", "Mann, Eve", "Zeller, Amy"}))
       << session.screen();
 }
 

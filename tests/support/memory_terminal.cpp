@@ -4,21 +4,6 @@
 
 namespace tw::test {
 
-namespace {
-void appendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xe0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3f)));
-  }
-}
-}  // namespace
-
 MemoryTerminal::MemoryTerminal() : cells_(kScreenRows * kScreenColumns) {}
 
 MemoryTerminal& MemoryTerminal::press(RawKey key) {
@@ -32,7 +17,14 @@ MemoryTerminal& MemoryTerminal::press(std::initializer_list<RawKey> keys) {
 }
 
 MemoryTerminal& MemoryTerminal::type(std::string_view text) {
-  for (char c : text) press(RawKey::character(c));
+  // A keyboard sends a character past ASCII as its UTF-8 bytes, and the
+  // terminal reads them as one key; a byte that is not UTF-8 is a key of its own.
+  for (size_t at = 0; at < text.size();) {
+    char32_t code;
+    size_t length = characterLength(text, at, code);
+    press(length == 1 ? RawKey::character(text[at]) : RawKey::character(code));
+    at += length;
+  }
   return *this;
 }
 
@@ -50,7 +42,7 @@ const Cell& MemoryTerminal::cell(int row, int column) const {
 std::string MemoryTerminal::text(int row, int column, int length) const {
   std::string out;
   int last = length < 0 ? kScreenColumns : std::min(kScreenColumns, column + length - 1);
-  for (int c = column; c <= last; ++c) appendUtf8(out, cell(row, c).ch);
+  for (int c = column; c <= last; ++c) out += utf8Of(cell(row, c).ch);
   return out;
 }
 

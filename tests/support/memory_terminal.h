@@ -29,7 +29,7 @@ class MemoryTerminal final : public Terminal {
   // The script. A timeout entry makes one wait end with no key (a tick of the clock).
   MemoryTerminal& press(RawKey key);
   MemoryTerminal& press(std::initializer_list<RawKey> keys);
-  MemoryTerminal& type(std::string_view text);  // each character a key; "\r" is Enter
+  MemoryTerminal& type(std::string_view text);  // each character (UTF-8) a key; "\r" is Enter
   MemoryTerminal& function(int n) { return press(RawKey::function(n)); }
   MemoryTerminal& up() { return press(RawKey::of(RawKey::Kind::Up)); }
   MemoryTerminal& down() { return press(RawKey::of(RawKey::Kind::Down)); }
