@@ -523,7 +523,7 @@ class StudentPages {
   }
 
  private:
-  static constexpr Font kBody{9}, kLabel{9}, kSection{11, true}, kSmall{8}, kSmallBold{8, true};
+  static constexpr Font kBody{9}, kLabel{9}, kSection{11, true}, kSmall{8};
 
   // Moves to a new page when `height` points do not fit on this one.
   void ensure(double height) {

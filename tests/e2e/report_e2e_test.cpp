@@ -132,6 +132,7 @@ TEST(ReportEndToEnd, WrongUsageEndsWithStatusTwo) {
 TEST(ManualPage, ManShowsItInStepWithHelpAndVersion) {
   DataFolder data;
   const std::string page = std::string(TALLYWICK_SOURCE_DIR) + "/man/kelo.1";
+  if (runIn(data, "command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
   CommandRun warnings = runIn(data, "groff -man -Tutf8 -ww -z " + shellQuoted(page));
   EXPECT_EQ(warnings.status, 0);
   EXPECT_EQ(warnings.err, "");
