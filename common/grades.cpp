@@ -326,7 +326,7 @@ std::string WeightedAverage::shown(std::string_view notAvailable) const {
 
 WeightedAverage averageOf(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot) {
   WeightedAverage total;
-  for (const GradeItemRecord& item : items) total.addItem(item, firstSlot, lastSlot);
+  total.addItems(items, firstSlot, lastSlot);
   return total;
 }
 
@@ -338,6 +338,17 @@ CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord
     out.category.add(out.subcategories[s]);
   }
   return out;
+}
+
+void WeightedAverage::addItems(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot) {
+  for (const GradeItemRecord& item : items) addItem(item, firstSlot, lastSlot);
+}
+
+WeightedAverage categoryRunningTotalOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                       int firstSlot, int lastSlot) {
+  WeightedAverage total;
+  for (const std::vector<GradeItemRecord>& subcategory : items) total.addItems(subcategory, firstSlot, lastSlot);
+  return total;
 }
 
 }  // namespace tw

@@ -167,6 +167,9 @@ struct WeightedAverage {
   void add(std::string_view slot, double weight);
   // The grade slots of roster slots firstSlot to lastSlot of the item.
   void addItem(const GradeItemRecord& item, int firstSlot, int lastSlot);
+  // The same for each item in turn, one running total (as the summary by
+  // category adds up a category, subcategory after subcategory).
+  void addItems(const std::vector<GradeItemRecord>& items, int firstSlot, int lastSlot);
   void add(const WeightedAverage& other) {
     sum += other.sum;
     count += other.count;
@@ -194,5 +197,12 @@ struct CategoryAverages {
 // items[s - 1]: the items of subcategory s.
 CategoryAverages categoryAveragesOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
                                     int firstSlot, int lastSlot);
+
+// A category's average as the summary by category takes it: one running total
+// (addItems) over the items of its four subcategories in turn. In single precision that
+// can differ in the last place from the four subcategories' totals added
+// together (CategoryAverages::category), and so round the other way.
+WeightedAverage categoryRunningTotalOf(const std::array<std::vector<GradeItemRecord>, kSubcategories>& items,
+                                       int firstSlot, int lastSlot);
 
 }  // namespace tw

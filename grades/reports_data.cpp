@@ -52,11 +52,12 @@ CategoryFigures categoryFigures(const ReportFiles& files, int c, int firstSlot, 
 }
 
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out) {
+  // As categoryRunningTotalOf adds them up, with one subcategory read at a time into the same records.
   out = WeightedAverage{};
   std::vector<GradeItemRecord> items;
   for (int s = 1; s <= kSubcategories; ++s) {
     if (IoResult failed = files.items.readSubcategory(files.index.firstItemRecord(c, s), items)) return failed;
-    for (const GradeItemRecord& item : items) out.addItem(item, firstSlot, lastSlot);
+    out.addItems(items, firstSlot, lastSlot);
   }
   return std::nullopt;
 }

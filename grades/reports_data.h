@@ -58,10 +58,10 @@ struct CategoryFigures {
 };
 CategoryFigures categoryFigures(const ReportFiles& files, int c, int firstSlot, int lastSlot, ReadFailures& failures);
 
-// Category c's average as the summary by category takes it: one running total
-// over the items of its four subcategories in turn. In single precision that
-// can differ in the last place from the four subcategories' totals added
-// together (CategoryFigures::category), and so round the other way.
+// Category c's average as the summary by category takes it
+// (categoryRunningTotalOf), the four subcategories read from the file. In single precision that can
+// differ in the last place from CategoryFigures::category, and so round the
+// other way.
 IoResult categoryTotal(const ReportFiles& files, int c, int firstSlot, int lastSlot, WeightedAverage& out);
 
 // The park position of the report screens' clock wait.
