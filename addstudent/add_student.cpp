@@ -1,10 +1,10 @@
 #include "addstudent/add_student.h"
 
-#include "common/messages.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/student_form.h"
-#include "common/whole_roster.h"
+#include "common/program/whole_roster.h"
+#include "common/records/roster.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/student_form.h"
 
 namespace tw {
 

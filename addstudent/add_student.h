@@ -1,7 +1,7 @@
 // kelo2: from start-up until it hands back to kelo.
 #pragma once
 
-#include "common/program.h"
+#include "common/program/program.h"
 
 namespace tw {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/roster.h"
-#include "common/run_state.h"
-#include "common/setup.h"
-#include "common/text.h"
+#include "common/program/run_state.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/text/text.h"
 
 namespace tw::bench {
 

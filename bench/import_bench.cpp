@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/data_folder.h"
-#include "common/run_state.h"
+#include "common/program/run_state.h"
+#include "common/records/data_folder.h"
 #include "main/roster_import.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/record_file.h"
-#include "common/run_state.h"
+#include "common/program/run_state.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/record_file.h"
 
 namespace {
 

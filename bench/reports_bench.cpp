@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "bench/bench_data.h"
-#include "common/attendance.h"
-#include "common/grades.h"
-#include "common/roster.h"
+#include "common/records/attendance.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
 #include "grades/class_reports.h"
 #include "grades/student_reports.h"
 #include "tests/support/memory_terminal.h"

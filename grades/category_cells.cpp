@@ -1,6 +1,6 @@
 #include "grades/category_cells.h"
 
-#include "common/roster.h"
+#include "common/records/roster.h"
 
 namespace tw {
 

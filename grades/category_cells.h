@@ -2,8 +2,8 @@
 // item report): ten rows of a category followed by its four subcategories.
 #pragma once
 
-#include "common/grades.h"
-#include "common/screen.h"
+#include "common/records/grades.h"
+#include "common/screens/screen.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "grades/class_reports.h"
 
-#include "common/picture.h"
-#include "common/screen_flow.h"
+#include "common/screens/screen_flow.h"
+#include "common/text/picture.h"
 #include "grades/reports_data.h"
 
 namespace tw {

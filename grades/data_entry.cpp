@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "common/grades.h"
-#include "common/messages.h"
-#include "common/pages.h"
-#include "common/screen_flow.h"
-#include "common/text.h"
+#include "common/records/grades.h"
+#include "common/screens/messages.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen_flow.h"
+#include "common/text/text.h"
 #include "grades/category_cells.h"
 #include "grades/grade_grid.h"
 

@@ -1,7 +1,7 @@
 #include "grades/grade_cell.h"
 
-#include "common/grades.h"
-#include "common/text.h"
+#include "common/records/grades.h"
+#include "common/text/text.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/numeric.h"
-#include "common/roster.h"
-#include "common/text.h"
+#include "common/records/roster.h"
+#include "common/screens/messages.h"
+#include "common/text/numeric.h"
+#include "common/text/text.h"
 #include "grades/grade_cell.h"
 
 namespace tw {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/grades.h"
-#include "common/screen_flow.h"
+#include "common/records/grades.h"
+#include "common/screens/screen_flow.h"
 #include "grades/data_entry.h"
 #include "grades/grade_session.h"
 

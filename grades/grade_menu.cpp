@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/messages.h"
-#include "common/screen_flow.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen_flow.h"
 #include "grades/data_entry.h"
 #include "grades/reports.h"
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "common/messages.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/whole_roster.h"
+#include "common/program/whole_roster.h"
+#include "common/records/roster.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
 #include "grades/grade_menu.h"
 #include "grades/grade_session.h"
 

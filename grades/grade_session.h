@@ -1,9 +1,9 @@
 // What kelo1 holds for its whole run, handed to each of its screens.
 #pragma once
 
-#include "common/program.h"
-#include "common/roster.h"
-#include "common/screen.h"
+#include "common/program/program.h"
+#include "common/records/roster.h"
+#include "common/screens/screen.h"
 
 namespace tw {
 

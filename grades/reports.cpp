@@ -1,7 +1,7 @@
 #include "grades/reports.h"
 
-#include "common/messages.h"
-#include "common/screen_flow.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen_flow.h"
 #include "grades/class_reports.h"
 #include "grades/reports_data.h"
 #include "grades/student_reports.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/messages.h"
+#include "common/screens/messages.h"
 
 namespace tw {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "common/grades.h"
-#include "common/screen.h"
+#include "common/records/grades.h"
+#include "common/screens/screen.h"
 
 namespace tw {
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/numeric.h"
-#include "common/pages.h"
-#include "common/picture.h"
-#include "common/screen_flow.h"
+#include "common/screens/messages.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen_flow.h"
+#include "common/text/numeric.h"
+#include "common/text/picture.h"
 #include "grades/category_cells.h"
 #include "grades/reports_data.h"
 

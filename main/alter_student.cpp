@@ -1,9 +1,9 @@
 #include "main/alter_student.h"
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
-#include "common/student_form.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
+#include "common/screens/student_form.h"
 #include "main/roster_list.h"
 
 namespace tw {

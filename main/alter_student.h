@@ -4,7 +4,7 @@
 // student). Reached with F3 from the roster maintenance menu, whatever the count.
 #pragma once
 
-#include "common/screen_flow.h"
+#include "common/screens/screen_flow.h"
 #include "main/main_session.h"
 
 namespace tw {

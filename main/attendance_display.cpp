@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "common/pages.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/records/roster.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 #include "main/attendance_frame.h"
 #include "main/attendance_summary.h"
 

@@ -3,8 +3,8 @@
 // with F2 to the year summary.
 #pragma once
 
-#include "common/attendance.h"
-#include "common/messages.h"
+#include "common/records/attendance.h"
+#include "common/screens/messages.h"
 #include "main/main_session.h"
 
 namespace tw {

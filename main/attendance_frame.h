@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 
 namespace tw {
 

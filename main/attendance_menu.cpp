@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 #include "main/attendance_display.h"
 #include "main/attendance_frame.h"
 #include "main/attendance_update.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/attendance.h"
+#include "common/records/attendance.h"
 #include "main/main_session.h"
 
 namespace tw {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "common/picture.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
+#include "common/text/picture.h"
 #include "main/attendance_frame.h"
 
 namespace tw {

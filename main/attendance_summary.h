@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "common/attendance.h"
-#include "common/clock.h"
-#include "common/terminal.h"
+#include "common/records/attendance.h"
+#include "common/terminal/clock.h"
+#include "common/terminal/terminal.h"
 
 namespace tw {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/pages.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/records/roster.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 #include "main/attendance_frame.h"
 
 namespace tw {
@@ -166,7 +166,7 @@ Next datePage(MainSession& s, AttendanceFile& file, PageEntry& entry) {
   const CellPage& cells = pages::kDatePages[static_cast<size_t>(page)];
   const DatePageLayout& layout = kDatePageLayouts[page];
   std::string readFailure;
-  SelectionList dates = datesOf(file, cells, todaysDateKey(s.clock), entry.selectRecord, &readFailure);
+  SelectionList dates = datesOf(file, cells, dateKey(s.clock.date()), entry.selectRecord, &readFailure);
 
   drawFrame(term, s.clock, attendanceFrame(layout.help));
   term.setColour(role::Label, 0);

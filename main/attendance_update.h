@@ -3,8 +3,8 @@
 // student list and one student's code. Every change is written at once.
 #pragma once
 
-#include "common/attendance.h"
-#include "common/messages.h"
+#include "common/records/attendance.h"
+#include "common/screens/messages.h"
 #include "main/main_session.h"
 
 namespace tw {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "common/messages.h"
-#include "common/screen.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
 #include "main/start_up.h"
 
 namespace tw {

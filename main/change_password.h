@@ -1,8 +1,8 @@
 // The Change Password/Printer screen of the main menu.
 #pragma once
 
-#include "common/program.h"
-#include "common/setup.h"
+#include "common/program/program.h"
+#include "common/records/setup.h"
 
 namespace tw {
 

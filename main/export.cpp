@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/csv.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/numeric.h"
-#include "common/picture.h"
-#include "common/program.h"
-#include "common/roster.h"
-#include "common/text.h"
+#include "common/program/program.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/text/csv.h"
+#include "common/text/numeric.h"
+#include "common/text/picture.h"
+#include "common/text/text.h"
 #include "main/export_workbook.h"
 
 namespace tw {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/record_file.h"
+#include "common/records/record_file.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "common/data_folder.h"
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/records/data_folder.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 #include "main/attendance_menu.h"
 #include "main/change_password.h"
 #include "main/roster_maintenance.h"

@@ -1,7 +1,7 @@
 // kelo's main menu: roster, attendance, grades, database reset, password.
 #pragma once
 
-#include "common/setup.h"
+#include "common/records/setup.h"
 #include "main/main_session.h"
 
 namespace tw {

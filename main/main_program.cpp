@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/setup.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/screens/screen.h"
 #include "main/main_menu.h"
 #include "main/main_session.h"
 #include "main/roster_maintenance.h"

@@ -1,7 +1,7 @@
 // kelo, the main program: from start-up to the end of the run.
 #pragma once
 
-#include "common/program.h"
+#include "common/program/program.h"
 
 namespace tw {
 

@@ -1,8 +1,8 @@
 // What kelo holds for its whole run, handed to each of its screens.
 #pragma once
 
-#include "common/program.h"
-#include "common/roster.h"
+#include "common/program/program.h"
+#include "common/records/roster.h"
 
 namespace tw {
 

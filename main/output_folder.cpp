@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "common/data_folder.h"
+#include "common/records/data_folder.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/record_file.h"
+#include "common/records/record_file.h"
 
 namespace tw {
 

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/fold.h"
-#include "common/program.h"
-#include "common/text.h"
+#include "common/program/program.h"
+#include "common/records/attendance.h"
+#include "common/text/fold.h"
+#include "common/text/text.h"
 #include "main/output_folder.h"
 #include "main/report_data.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/clock.h"
-#include "common/record_file.h"
+#include "common/records/record_file.h"
+#include "common/terminal/clock.h"
 #include "main/report_pages.h"
 
 namespace tw {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/grades.h"
-#include "common/record_file.h"
-#include "common/roster.h"
+#include "common/records/attendance.h"
+#include "common/records/grades.h"
+#include "common/records/record_file.h"
+#include "common/records/roster.h"
 
 namespace tw {
 

@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/numeric.h"
-#include "common/picture.h"
-#include "common/text.h"
+#include "common/text/numeric.h"
+#include "common/text/picture.h"
+#include "common/text/text.h"
 
 namespace tw {
 

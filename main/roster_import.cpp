@@ -11,10 +11,10 @@
 #include <cstring>
 #include <map>
 
-#include "common/data_folder.h"
-#include "common/fold.h"
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/records/data_folder.h"
+#include "common/text/fold.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 
 namespace tw {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/record_file.h"
-#include "common/roster.h"
+#include "common/records/record_file.h"
+#include "common/records/roster.h"
 
 namespace tw {
 

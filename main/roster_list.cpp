@@ -1,7 +1,7 @@
 #include "main/roster_list.h"
 
-#include "common/messages.h"
-#include "common/screen_flow.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen_flow.h"
 #include "main/roster_maintenance.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 // information screen it opens.
 #pragma once
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 #include "main/main_session.h"
 
 namespace tw {

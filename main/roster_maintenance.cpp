@@ -1,8 +1,8 @@
 #include "main/roster_maintenance.h"
 
-#include "common/messages.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 #include "main/alter_student.h"
 #include "main/roster_list.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "common/attendance.h"
-#include "common/grades.h"
-#include "common/messages.h"
-#include "common/screen.h"
+#include "common/records/attendance.h"
+#include "common/records/grades.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
 
 namespace tw {
 

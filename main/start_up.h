@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "common/messages.h"
-#include "common/program.h"
-#include "common/roster.h"
-#include "common/setup.h"
+#include "common/program/program.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/screens/messages.h"
 
 namespace tw {
 

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/messages.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/screens/messages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "common/program.h"
+#include "common/program/program.h"
 
 namespace tw {
 

@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "common/screen.h"
-#include "common/student_form.h"
+#include "common/screens/screen.h"
+#include "common/screens/student_form.h"
 #include "tests/accented_names.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"

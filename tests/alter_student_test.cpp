@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/screen.h"
-#include "common/student_form.h"
+#include "common/screens/screen.h"
+#include "common/screens/student_form.h"
 #include "main/roster_maintenance.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/pages.h"
-#include "common/screen.h"
+#include "common/records/attendance.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen.h"
 #include "main/attendance_menu.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "common/picture.h"
+#include "common/text/picture.h"
 #include "tests/attendance_screen_fixture.h"
 
 namespace tw {

@@ -1,10 +1,11 @@
-#include "common/attendance.h"
+#include "common/records/attendance.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "common/data_folder.h"
+#include "common/records/data_folder.h"
+#include "common/terminal/clock.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {
@@ -63,7 +64,7 @@ TEST(AttendanceCalendar, TodaysKeyIsTheRecordDateFormat) {
   EXPECT_EQ(dateKey("12-23-2026"), "12/23/26");
   EXPECT_EQ(dateKey("02-29-2000"), "02/29/00");
   FixedClock clock(1997, 1, 5);
-  EXPECT_EQ(todaysDateKey(clock), "01/05/97");
+  EXPECT_EQ(dateKey(clock.date()), "01/05/97");
 }
 
 TEST(AttendanceDayRecord, AFreshDayIsItsDateAndSeventyTwoHyphens) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 #include "tests/support/screen_bench.h"
 
 namespace tw {

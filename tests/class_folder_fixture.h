@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // The system clock: the time it shows has turned when a wait timed by
 // msToNextSecond() ends, so the clock on the screen is never a second behind.
-#include "common/clock.h"
+#include "common/terminal/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The CSV writer: which fields are quoted, how quotes are doubled, CR LF
 // after every row, and bytes that are not UTF-8.
-#include "common/csv.h"
+#include "common/text/csv.h"
 
 #include <gtest/gtest.h>
 

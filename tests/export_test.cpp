@@ -16,10 +16,10 @@
 #include <map>
 #include <tuple>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/picture.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/text/picture.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/faulty_file_system.h"

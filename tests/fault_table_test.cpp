@@ -8,11 +8,11 @@
 #include <map>
 
 #include "addstudent/add_student.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/roster.h"
-#include "common/setup.h"
-#include "common/text.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/text/text.h"
 #include "grades/grade_program.h"
 #include "main/change_password.h"
 #include "main/main_program.h"

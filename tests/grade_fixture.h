@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/screen.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/screens/screen.h"
 #include "grades/grade_program.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "common/data_folder.h"
-#include "common/grades.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"
 #include "tests/support/screen_places.h"

@@ -1,8 +1,8 @@
-#include "common/grades.h"
+#include "common/records/grades.h"
 
 #include <gtest/gtest.h>
 
-#include "common/data_folder.h"
+#include "common/records/data_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {

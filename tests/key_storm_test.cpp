@@ -10,9 +10,9 @@
 #include <random>
 
 #include "addstudent/add_student.h"
-#include "common/data_folder.h"
-#include "common/roster.h"
-#include "common/setup.h"
+#include "common/records/data_folder.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
 #include "grades/grade_program.h"
 #include "main/main_program.h"
 #include "resetdb/reset_databases.h"

@@ -3,13 +3,13 @@
 // and grade screens against their worked examples.
 #include <gtest/gtest.h>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/numeric.h"
-#include "common/pages.h"
-#include "common/screen.h"
-#include "common/screen_flow.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/screens/pages.h"
+#include "common/screens/screen.h"
+#include "common/screens/screen_flow.h"
+#include "common/text/numeric.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/memory_terminal.h"
 #include "tests/support/temp_folder.h"

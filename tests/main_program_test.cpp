@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/attendance.h"
-#include "common/grades.h"
-#include "common/roster.h"
-#include "common/screen.h"
-#include "common/setup.h"
+#include "common/records/attendance.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/screens/screen.h"
 #include "tests/support/screen_bench.h"
 
 namespace tw {

@@ -1,11 +1,11 @@
 // The messages the screens tell on their rows: each one, with the longest
 // values it is worded for, stands whole on its row; a longer value gives up
 // its end, never the message's own words.
-#include "common/messages.h"
+#include "common/screens/messages.h"
 
 #include <gtest/gtest.h>
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 #include "tests/support/memory_terminal.h"
 
 namespace tw {

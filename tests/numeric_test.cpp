@@ -1,4 +1,4 @@
-#include "common/numeric.h"
+#include "common/text/numeric.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The command line: the programs take no arguments beyond --help and --version.
 #include <gtest/gtest.h>
 
-#include "common/program.h"
+#include "common/program/program.h"
 
 namespace tw {
 namespace {

@@ -2,7 +2,7 @@
 // failures reported with the file's name.
 #include <gtest/gtest.h>
 
-#include "common/record_file.h"
+#include "common/records/record_file.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_folder.h"
 

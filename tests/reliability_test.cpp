@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <functional>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/roster.h"
-#include "common/run_state.h"
-#include "common/screen.h"
-#include "common/setup.h"
-#include "common/terminal.h"
+#include "common/program/run_state.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
+#include "common/records/setup.h"
+#include "common/screens/screen.h"
+#include "common/terminal/terminal.h"
 #include "main/main_program.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/screen_bench.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <map>
 
-#include "common/attendance.h"
-#include "common/data_folder.h"
-#include "common/grades.h"
-#include "common/roster.h"
+#include "common/records/attendance.h"
+#include "common/records/data_folder.h"
+#include "common/records/grades.h"
+#include "common/records/roster.h"
 #include "tests/support/screen_bench.h"
 
 namespace tw {

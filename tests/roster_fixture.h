@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/roster.h"
+#include "common/records/roster.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw::test {

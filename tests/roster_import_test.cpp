@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "common/fold.h"
-#include "common/text.h"
+#include "common/text/fold.h"
+#include "common/text/text.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/temp_folder.h"
 

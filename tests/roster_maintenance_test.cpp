@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 #include "tests/accented_names.h"
 #include "tests/roster_fixture.h"
 #include "tests/support/screen_bench.h"

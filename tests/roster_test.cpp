@@ -1,7 +1,7 @@
 // The roster file and the roster table.
 #include <gtest/gtest.h>
 
-#include "common/roster.h"
+#include "common/records/roster.h"
 #include "tests/accented_names.h"
 #include "tests/support/temp_folder.h"
 

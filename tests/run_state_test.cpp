@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "common/run_state.h"
+#include "common/program/run_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace tw {

@@ -1,8 +1,8 @@
 // The shared screen pieces: frame, clock wait, selection lists, count line.
 #include <gtest/gtest.h>
 
-#include "common/picture.h"
-#include "common/screen.h"
+#include "common/screens/screen.h"
+#include "common/text/picture.h"
 #include "tests/support/memory_terminal.h"
 
 namespace tw {

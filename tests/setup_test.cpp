@@ -1,6 +1,6 @@
 // The setup file: its byte layout, loading and saving, and the access
 // password's hash.
-#include "common/setup.h"
+#include "common/records/setup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The student form's key rules and field limits, what it stores, the names it
 // refuses, and what a key leaves for the screen to draw.
-#include "common/student_form.h"
+#include "common/screens/student_form.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // text lands on the 80 x 25 screen.
 #include <gtest/gtest.h>
 
-#include "common/terminal.h"
+#include "common/terminal/terminal.h"
 #include "tests/support/memory_terminal.h"
 
 namespace tw {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/program.h"
+#include "common/program/program.h"
 
 namespace {
 

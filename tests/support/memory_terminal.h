@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/terminal.h"
+#include "common/terminal/terminal.h"
 
 namespace tw::test {
 

@@ -2,8 +2,8 @@
 // 12-23-2026 10:30:00, the test launcher and an unarmed FaultyFileSystem, with the Platform made of them.
 #pragma once
 
-#include "common/clock.h"
-#include "common/program.h"
+#include "common/program/program.h"
+#include "common/terminal/clock.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/memory_terminal.h"
 #include "tests/support/temp_folder.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "common/screen.h"
+#include "common/screens/screen.h"
 #include "tests/support/memory_terminal.h"
 
 namespace tw::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/run_state.h"
+#include "common/program/run_state.h"
 
 namespace tw::test {
 
