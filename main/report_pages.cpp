@@ -896,25 +896,6 @@ PaperSize paperSize(Paper paper) {
   return paper == Paper::Letter ? PaperSize{612, 792} : PaperSize{595.2756, 841.8898};
 }
 
-std::string printedText(std::string_view text) {
-  std::string bytes(text);
-  std::replace(bytes.begin(), bytes.end(), '\0', ' ');
-  char* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
-  std::string out;
-  for (const char* p = valid; *p; p = g_utf8_next_char(p)) {
-    gunichar c = g_utf8_get_char(p);
-    // Nothing that would break a line, steer the layout or show as a box of its own.
-    GUnicodeType type = g_unichar_type(c);
-    if (!g_unichar_isprint(c) || type == G_UNICODE_LINE_SEPARATOR || type == G_UNICODE_PARAGRAPH_SEPARATOR ||
-        c == 0xfffd)
-      out += ' ';
-    else
-      out.append(p, static_cast<size_t>(g_utf8_next_char(p) - p));
-  }
-  g_free(valid);
-  return withoutTrailingBlanks(out);
-}
-
 size_t fontsNeeded(const ClassReport& report) {
   std::set<gunichar> used;
   auto note = [&](std::string_view text) {

@@ -43,10 +43,4 @@ std::string longDate(const std::tm& date);
 // thread's page still reads.
 size_t fontsNeeded(const ClassReport& report);
 
-// A text from a data file as the pages print it: each byte that is not
-// well-formed UTF-8, each control character and anything else that would
-// break a line or steer the layout a blank (as the screens show them),
-// trailing blanks dropped.
-std::string printedText(std::string_view text);
-
 }  // namespace tw

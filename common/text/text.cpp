@@ -84,4 +84,22 @@ std::string withCapitalFirstLetter(std::string_view text) {
   return utf8Of(capital) + std::string(text.substr(length));
 }
 
+std::string printedText(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    char32_t code;
+    size_t length = characterLength(text, at, code);
+    int8_t type = u_charType(static_cast<UChar32>(code));
+    bool shown = code != kReplacementCharacter && type != U_CONTROL_CHAR && type != U_FORMAT_CHAR &&
+                 type != U_UNASSIGNED && type != U_SURROGATE && type != U_LINE_SEPARATOR &&
+                 type != U_PARAGRAPH_SEPARATOR;
+    if (shown)
+      out.append(text.substr(at, length));
+    else
+      out += ' ';
+    at += length;
+  }
+  return withoutTrailingBlanks(out);
+}
+
 }  // namespace tw

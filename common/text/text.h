@@ -39,4 +39,11 @@ std::string_view firstCells(std::string_view text, size_t cells);
 // "Smith", "émile" -> "Émile"); any other text unchanged.
 std::string withCapitalFirstLetter(std::string_view text);
 
+// A text from a data file as the printed reports give it: each byte that is
+// not part of a well-formed character, each control and format character,
+// U+FFFD, unassigned codes and the line and paragraph separators a blank
+// (nothing that would break a line or steer the layout), trailing blanks
+// dropped.
+std::string printedText(std::string_view text);
+
 }  // namespace tw
