@@ -22,7 +22,7 @@
 #include "common/text/numeric.h"
 #include "common/text/picture.h"
 #include "common/text/text.h"
-#include "main/export_workbook.h"
+#include "main/documents.h"
 
 namespace tw {
 
@@ -38,8 +38,6 @@ ExportCell ExportCell::number(double value, int decimals) {
   }
   return cell;
 }
-
-double ExportCell::value() const { return std::strtod(text.c_str(), nullptr); }
 
 std::string csvText(const ExportTable& table) {
   std::string out;
@@ -556,11 +554,15 @@ IoResult buildClassExport(FileSystem& fs, ClassExport& out) {
 
 IoResult writeClassExport(FileSystem& fs, const std::string& folder, const ClassExport& files,
                           std::vector<std::string>* written) {
+  // Nothing is written when the workbook cannot be made.
+  const DocumentFunctions* workbookMaker = nullptr;
+  if (IoResult failed = loadDocumentFunctions(workbookMaker)) return failed;
   if (IoResult failed = makeFolder(fs, folder)) return failed;
   // The workbook is made first, in a private folder of its own: a failure
   // there leaves every file as it was.
   std::string workbook;
-  if (IoResult failed = buildWorkbook(fs, folder, inFolder(folder, kWorkbookExport), files.tables(), workbook))
+  if (IoResult failed =
+          workbookMaker->buildWorkbook(fs, folder, inFolder(folder, kWorkbookExport), files.tables(), workbook))
     return failed;
   std::vector<const ExportTable*> tables = files.tables();
   for (size_t i = 0; i < kExportFiles.size(); ++i) {

@@ -5,6 +5,7 @@
 // figures are those the screens show.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ExportCell {
   // agrees with one over the CSV).
   static ExportCell number(double value, int decimals);
   static ExportCell textOf(Kind kind, std::string text) { return {kind, 0, std::move(text)}; }
-  double value() const;  // Number
+  double value() const { return std::strtod(text.c_str(), nullptr); }  // Number
 };
 using ExportRow = std::vector<ExportCell>;
 

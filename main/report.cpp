@@ -24,6 +24,7 @@
 #include "common/records/attendance.h"
 #include "common/text/fold.h"
 #include "common/text/text.h"
+#include "main/documents.h"
 #include "main/output_folder.h"
 #include "main/report_data.h"
 
@@ -289,6 +290,11 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
   Paper paper = request.paper ? *request.paper : paperOfLocale();
   const std::tm madeOn = clock.now();
 
+  const DocumentFunctions* pages = nullptr;
+  if (IoResult failed = loadDocumentFunctions(pages)) {
+    said = failed->message() + ". No report was made.";
+    return 1;
+  }
   if (IoResult failed = makeOutputFolder(fs, request.folder, kReportFolderMode)) {
     said = failed->message() + ". No report was made.";
     return 1;
@@ -299,11 +305,11 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
   std::vector<std::string> names;
   for (const StudentReport* student : students) {
     names.push_back(reportFileName(student->slot, student->record.studentName));
-    documents.push_back([&, student] { return studentReportPdf(report, *student, paper, madeOn); });
+    documents.push_back([&, student] { return pages->studentReportPdf(report, *student, paper, madeOn); });
   }
   if (!request.student) {
     names.push_back(kClassReportFile);
-    documents.push_back([&] { return classReportPdf(report, paper, madeOn); });
+    documents.push_back([&] { return pages->classReportPdf(report, paper, madeOn); });
   }
   size_t written = 0;
   auto write = [&](size_t k, const PdfDocument& document) -> bool {
@@ -324,7 +330,7 @@ int printReports(FileSystem& fs, const ReportRequest& request, const Clock& cloc
     return false;
   };
   bool allWritten = true;
-  size_t threads = fontsNeeded(report) <= kFontsForThreads ? kReportThreads : 1;
+  size_t threads = pages->fontsNeeded(report) <= kFontsForThreads ? kReportThreads : 1;
   makeInTurn(threads, documents,
              [&](size_t k, const PdfDocument& document) { return allWritten = write(k, document); });
   if (!allWritten) return 1;

@@ -10,7 +10,7 @@
 
 #include "common/records/record_file.h"
 #include "common/terminal/clock.h"
-#include "main/report_pages.h"
+#include "main/documents/report_pages.h"
 
 namespace tw {
 

@@ -92,7 +92,8 @@ AsAnotherUser::AsAnotherUser() : folder_(binFolder()) {
   copies_.emplace();
   folder_ = copies_->path();
   namespace fs = std::filesystem;
-  for (const char* program : {"kelo", "kelo1", "kelo2", "kelodb"})
+  // The programs, and the module kelo makes its documents with.
+  for (const char* program : {"kelo", "kelo1", "kelo2", "kelodb", "libkelo_documents.so"})
     fs::copy_file(binFolder() + "/" + program, folder_ + "/" + program);
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);

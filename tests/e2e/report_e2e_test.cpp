@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -125,6 +126,56 @@ TEST(ReportEndToEnd, WrongUsageEndsWithStatusTwo) {
   CommandRun missing = runIn(data, kelo() + " --report out");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.rfind("Cannot read roster.dat: ", 0), 0u) << missing.err;
+}
+
+// The PDFs and the workbook are made by a module kelo loads for those commands
+// alone, from beside itself or from ../lib/tallywick/. Without one that loads,
+// both commands name what they tried and why, and write nothing.
+TEST(ReportEndToEnd, WithoutItsDocumentModuleKeloSaysWhyAndWritesNothing) {
+  DataFolder data;
+  data.write("roster.dat", rosterFile({"Zorn, Ada"}));
+  data.write("attend.dat", attendanceFile(""));
+  data.write("grades.idx", gradeIndexFile());
+  data.write("grades.dat", gradeItemFile());
+  DataFolder install;
+  namespace fs = std::filesystem;
+  fs::create_directories(install.file("bin"));
+  fs::create_directories(install.file("lib/tallywick"));
+  fs::copy_file(binFolder() + "/kelo", install.file("bin/kelo"));
+  const std::string lonely = shellQuoted(install.file("bin/kelo"));
+  const std::string beside = install.file("bin/libkelo_documents.so");
+  const std::string installed = install.file("lib/tallywick/libkelo_documents.so");
+
+  struct Case {
+    const char* module;  // what stands beside kelo: nothing, or a file that is no library
+    const char* why;
+  } cases[] = {{nullptr, "cannot open shared object file"}, {"not a library", "file too short"}};
+  for (const Case& c : cases) {
+    if (c.module) install.write("bin/libkelo_documents.so", c.module);
+    for (const char* command : {"--report", "--export"}) {
+      CommandRun run = runIn(data, lonely + " " + command + " out");
+      std::string what = std::string(command) + (c.module ? " beside a file that is no library" : " alone");
+      EXPECT_EQ(run.status, 1) << what;
+      EXPECT_EQ(run.out, "") << what;
+      EXPECT_EQ(run.err.rfind("Cannot load libkelo_documents.so (the module that makes the PDFs and the workbook): " +
+                                  beside + ": ",
+                              0),
+                0u)
+          << what << ": " << run.err;
+      EXPECT_NE(run.err.find(c.why), std::string::npos) << what << ": " << run.err;
+      EXPECT_NE(run.err.find(installed + ": cannot open shared object file"), std::string::npos) << run.err;
+      std::string nothing =
+          std::string(command) == "--report" ? ". No report was made.\n" : ". Nothing was exported.\n";
+      EXPECT_TRUE(run.err.ends_with(nothing)) << run.err;
+      EXPECT_FALSE(data.exists("out")) << what;
+    }
+  }
+  // Where it is installed, it is found.
+  fs::remove(beside);
+  fs::copy_file(binFolder() + "/libkelo_documents.so", installed);
+  CommandRun run = runIn(data, "LC_ALL=C " + lonely + " --report out");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Wrote 1 student report and class.pdf (A4) to out/.\n");
 }
 
 // Every option --help names is in the manual page, and the page names no

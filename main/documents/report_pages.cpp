@@ -1,4 +1,4 @@
-#include "main/report_pages.h"
+#include "main/documents/report_pages.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -1,4 +1,4 @@
-#include "main/export_workbook.h"
+#include "main/documents/export_workbook.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
