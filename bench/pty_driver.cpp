@@ -1,13 +1,15 @@
 // The programs as a teacher meets them, measured from the other side of a
 // pseudo-terminal: idle cost on the main menu, clock freshness, key latency,
-// bytes written, hand-overs, a reset against dd, and peak memory. Prints the
-// figures and the mark each should reach; it asserts nothing.
+// bytes written, hand-overs, each start of a program, a reset against dd, and
+// peak memory. Prints the figures and the mark each should reach; it asserts
+// nothing.
 //
 // Usage: tallywick_pty_bench [samples]   (the programs are looked for beside it)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -299,6 +301,44 @@ double forkExecMs(const char* path, const std::vector<std::string>& args) {
 
 std::string g_bin;
 double g_worstMoveRatio = 0;
+
+// A program's start as each hand-over pays it: "<program> --version" from
+// spawn to exit (the loader, the libraries and their constructors, main),
+// with the page faults the kernel counts for the child. (Its peak RSS is not
+// told apart from this program's: a spawned child shares our memory until
+// its exec.)
+struct Start {
+  double ms, faults;
+};
+Start startOf(std::string program, int runs) {
+  std::vector<double> ms, faults;
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string path = g_bin + "/" + program;
+  std::string version = "--version";
+  for (int i = 0; i < runs; ++i) {
+    char* argv[] = {program.data(), version.data(), nullptr};
+    auto start = Steady::now();
+    pid_t child;
+    if (posix_spawn(&child, path.c_str(), &quiet, nullptr, argv, environ) != 0) break;
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    ms.push_back(msBetween(start, Steady::now()));
+    faults.push_back(static_cast<double>(usage.ru_minflt + usage.ru_majflt));
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  return {median(ms), median(faults)};
+}
+
+void startFigures() {
+  for (const char* program : {"kelo", "kelo1", "kelodb"}) {
+    Start start = startOf(program, 200);
+    figure(std::string(program) + " --version, spawn to exit, median of 200",
+           fixed(start.ms, 2) + " ms, " + fixed(start.faults, 0) + " faults", "", true);
+  }
+}
 
 void moveFigure(const std::string& list, const Moves& moves) {
   figure("cursor move, " + list + ", median/max",
@@ -604,6 +644,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3 * samples; ++i) forkExec.push_back(forkExecMs("/bin/true", {"true"}));
   double bare = median(forkExec);
   figure("fork + exec of /bin/true, median", fixed(bare, 3) + " ms", "", true);
+  startFigures();
   figure("hand-over F3: main menu to grade menu drawn, median",
          fixed(handOverF3, 2) + " ms = " + fixed(handOverF3 / bare, 1) + "x fork+exec", "< 10 ms", handOverF3 < 10);
   figure("hand-over ESC: grade menu to main menu drawn, median",
