@@ -23,6 +23,7 @@
 #include "common/text/picture.h"
 #include "common/text/text.h"
 #include "main/documents.h"
+#include "main/output_folder.h"
 
 namespace tw {
 
@@ -113,28 +114,6 @@ class CellMaker {
  private:
   std::vector<std::string>& notes_;
 };
-
-// Every data file must be there and exactly as long as its records make it:
-// an export of half a file would look whole in a spreadsheet.
-IoResult checkDataFiles(FileSystem& fs) {
-  // The files of a reset cut short are half old, half new until kelo's next
-  // start puts them right; an export must not mix them.
-  if (fileExists(fs, kResetMarker))
-    return IoError{"this folder", "export", 0,
-                   std::string("a database reset was interrupted (") + kResetMarker +
-                       " is here); start kelo to finish it, then export"};
-  for (const DataFile& file : dataFiles()) {
-    std::optional<long long> size = fileSize(fs, file.name);
-    if (!size && errno == ENOENT)
-      return IoError{file.name, "read", ENOENT, "there is no such file here (kelo creates the data files)"};
-    if (!size) return IoError{file.name, "read", errno, {}};
-    if (*size != file.size())
-      return IoError{file.name, "read", 0,
-                     "the file is damaged (" + std::to_string(*size) + " bytes where a whole one has " +
-                         std::to_string(file.size()) + ")"};
-  }
-  return std::nullopt;
-}
 
 IoError damaged(const char* file, int record, const std::string& why) {
   return IoError{file, "read", 0, "record " + std::to_string(record) + " is damaged (" + why + ")"};
@@ -483,32 +462,6 @@ IoResult loadGradeBook(FileSystem& fs, GradeBook& book) {
   return file->close();
 }
 
-// Makes the folder and any missing folders above it, private to the user,
-// each new name synced into its parent. A folder that is there already is
-// left as it is.
-IoResult makeFolder(FileSystem& fs, const std::string& folder) {
-  if (folder.empty()) return std::nullopt;  // the current folder
-  std::string parent = folder[0] == '/' ? "/" : ".";
-  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    std::string path = folder.substr(0, end);
-    struct stat info;
-    if (fs.stat(path, &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) return IoError{path, "create folder", ENOTDIR, {}};
-    } else if (fs.mkdir(path, kExportFolderMode) == 0) {
-      if (IoResult failed = syncFolder(fs, parent)) return failed;
-    } else if (errno != EEXIST) {
-      return IoError{path, "create folder", errno, {}};
-    }
-    if (end == std::string::npos) return std::nullopt;
-    parent = path;
-  }
-}
-
-std::string inFolder(const std::string& folder, const char* name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
@@ -525,7 +478,8 @@ constexpr std::array<const char*, 5> kExportFiles = {kRosterExport, kAttendanceE
 }  // namespace
 
 IoResult buildClassExport(FileSystem& fs, ClassExport& out) {
-  if (IoResult failed = checkDataFiles(fs)) return failed;
+  // An export of half a file would look whole in a spreadsheet.
+  if (IoResult failed = checkWholeDataFiles(fs, "export", "export")) return failed;
   CellMaker make(out.notes);
   IoError error;
   std::optional<RosterFile> roster = RosterFile::open(fs, &error, RecordFile::Mode::ReadOnly);
@@ -557,7 +511,7 @@ IoResult writeClassExport(FileSystem& fs, const std::string& folder, const Class
   // Nothing is written when the workbook cannot be made.
   const DocumentFunctions* workbookMaker = nullptr;
   if (IoResult failed = loadDocumentFunctions(workbookMaker)) return failed;
-  if (IoResult failed = makeFolder(fs, folder)) return failed;
+  if (IoResult failed = makeOutputFolder(fs, folder, kExportFolderMode)) return failed;
   // The workbook is made first, in a private folder of its own: a failure
   // there leaves every file as it was.
   std::string workbook;

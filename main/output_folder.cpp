@@ -9,9 +9,9 @@
 
 namespace tw {
 
-IoResult checkWholeDataFiles(FileSystem& fs, std::string_view doing) {
+IoResult checkWholeDataFiles(FileSystem& fs, std::string_view operation, std::string_view doing) {
   if (fileExists(fs, kResetMarker))
-    return IoError{"this folder", "read", 0,
+    return IoError{"this folder", std::string(operation), 0,
                    std::string("a database reset was interrupted (") + kResetMarker +
                        " is here); start kelo to finish it, then " + std::string(doing)};
   for (const DataFile& file : dataFiles()) {

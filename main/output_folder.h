@@ -13,9 +13,9 @@ namespace tw {
 // Refuses, naming the file, a data file that is missing or not of its whole
 // size, and a folder in which a reset was cut short (its
 // files are half old, half new until kelo's next start puts them right).
-// `doing` ends the message of the last case: "start kelo to finish it, then
-// <doing>".
-IoResult checkWholeDataFiles(FileSystem& fs, std::string_view doing);
+// In the last case the message says "Cannot <operation> this folder: ...;
+// start kelo to finish it, then <doing>".
+IoResult checkWholeDataFiles(FileSystem& fs, std::string_view operation, std::string_view doing);
 
 // Makes the folder and any missing folders above it with `mode`, each new name
 // synced into its parent. A folder that is there already is left as it is;

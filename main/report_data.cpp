@@ -45,7 +45,7 @@ int schoolYearFromTwoDigits(int yy, int todaysYear) {
 
 IoResult loadClassReport(FileSystem& fs, int todaysYear, ClassReport& out) {
   // A report on half a file would look complete on paper.
-  if (IoResult failed = checkWholeDataFiles(fs, "print the reports")) return failed;
+  if (IoResult failed = checkWholeDataFiles(fs, "read", "print the reports")) return failed;
   IoError error;
   std::optional<RosterFile> roster = RosterFile::open(fs, &error, RecordFile::Mode::ReadOnly);
   if (!roster) return error;
