@@ -367,20 +367,7 @@ IoResult RecordFile::read(int n, std::string& out) const {
     error.detail = "record " + std::to_string(n) + " is outside the file";
     return error;
   }
-  out.assign(recordLength_, ' ');
-  off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
-  size_t done = 0;
-  while (done < recordLength_) {
-    ssize_t got = fs_->pread(fd_, out.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
-    if (got < 0) return errorFor("read", errno);
-    if (got == 0) {
-      IoError error = errorFor("read", EIO);
-      error.detail = "the file ended inside record " + std::to_string(n);
-      return error;
-    }
-    done += static_cast<size_t>(got);
-  }
-  return std::nullopt;
+  return readRange(n, 1, out);
 }
 
 IoResult RecordFile::readRange(int first, int count, std::string& out) const {
