@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/command_run.h"
 #include "tests/e2e/data_files.h"
 #include "tests/e2e/reliability_support.h"
 #include "tests/e2e/screen_steps.h"
@@ -25,28 +26,6 @@
 
 namespace tw::e2e {
 namespace {
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct CommandRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a command in the data folder, its output kept beside the data files.
-CommandRun runIn(const DataFolder& data, const std::string& command) {
-  std::string line = "cd " + shellQuoted(data.path()) + " && " + command + " >.run.out 2>.run.err";
-  int raw = std::system(line.c_str());
-  CommandRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = data.read(".run.out");
-  run.err = data.read(".run.err");
-  return run;
-}
 
 CommandRun exportTo(const DataFolder& data, const std::string& folder) {
   return runIn(data, shellQuoted(binFolder() + "/kelo") + " --export " + shellQuoted(folder));

@@ -12,23 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/command_run.h"
 #include "tests/e2e/data_files.h"
 #include "tests/e2e/reliability_support.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tw::e2e {
 namespace {
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct CommandRun {
-  int status = -1;  // the exit status, or 128 + the signal that ended it
-  std::string out, err;
-};
 
 // kelo --import-roster in the data folder, its output kept in another folder
 // (so that the data folder holds only what the import leaves).
